@@ -7,6 +7,7 @@
 
 #include "artwork/Artwork.h"
 #include "browser/BrowserButtonStyle.h"
+#include "platform/TScopeGuard.h"
 #include "platform/ini/TIniFile.h"
 #include "platform/sys/DateUtils.h"
 #include "platform/sys/Sys.h"
@@ -104,12 +105,6 @@ std::string FileUri(const std::string& path) {
   g_free(uri);
   return result;
 }
-
-struct TFlagSet {
-  explicit TFlagSet(bool& flag) : value(flag) { value = true; }
-  ~TFlagSet() { value = false; }
-  bool& value;
-};
 
 } // namespace
 
@@ -290,7 +285,8 @@ void TfrmMain::tmr2Timer(TObject*) {
     try {
       at = StrToDateTime(ShutdownTime + ":00");
     } catch (const EConvertError& e) {
-      TFlagSet reporting(FReportingShutdownError);
+      FReportingShutdownError = true;
+      const TScopeGuard reported([this] { FReportingShutdownError = false; });
       Application->HandleException(e);
       return;
     }

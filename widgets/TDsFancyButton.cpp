@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/TScopeGuard.h"
+
 namespace {
 
 // Rounds to the nearest integer with halves to even (the default floating-point rounding mode).
@@ -275,13 +277,10 @@ void TDsFancyButton::MouseUp(TMouseButton button, TShiftState shift, int x, int 
   // Under capture a release can arrive from outside the rectangle; it never clicks.
   if (!mouse_in_region_ || !ClientRect().Contains(x, y)) return;
   // The press ends even when the OnClick handler throws; the pressed picture stays on show.
-  struct EndPress {
-    TDsFancyButton* self;
-    ~EndPress() {
-      self->pressed_ = false;
-      self->Invalidate();
-    }
-  } endPress{this};
+  const TScopeGuard endPress([this] {
+    pressed_ = false;
+    Invalidate();
+  });
   TGraphicControl::Click();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -42,10 +43,31 @@ public:
   virtual void* NativeContainer() { return nullptr; }
 };
 
+// What a backend reports to and asks of the program it runs: the application's queue, its
+// message filter and its exception display. The application hands itself to its backend when it
+// is made; a backend never reaches further up.
+class IBackendHost {
+public:
+  virtual ~IBackendHost() = default;
+  virtual void PostMessage(const TMsg& msg) = 0;
+  // Runs the filter on a message that a native callback must answer at once (e.g. to stop an
+  // event from reaching a native child); returns Handled.
+  virtual bool FilterMessage(TMsg& msg) = 0;
+  // An exception caught at a native callback, which it must not cross.
+  virtual void HandleException(const std::exception& e) = 0;
+  // Handles everything pending without waiting, and tells when the next timer is due (-1: no
+  // timer); a backend whose clock the caller moves (the headless one) runs the loop with these.
+  virtual void ProcessMessages() = 0;
+  virtual int NextTimerTimeout() = 0;
+};
+
 // One of these runs the program's windows and waits for events.
 class IBackend {
 public:
   virtual ~IBackend() = default;
+  // The program the windows belong to, or null before it exists.
+  void SetHost(IBackendHost* host) { host_ = host; }
+  IBackendHost* Host() const { return host_; }
   virtual std::unique_ptr<IWindow> CreateWindow(TForm& form) = 0;
   // Milliseconds on a monotonic clock (virtual in the headless backend).
   virtual uint64_t TickCount() = 0;
@@ -62,4 +84,7 @@ public:
   virtual void SetClipboardText(const std::string&) {}
   // Minimises the program as a whole (its task bar entry too), for Application->Minimize.
   virtual void MinimizeApp() {}
+
+private:
+  IBackendHost* host_ = nullptr;
 };

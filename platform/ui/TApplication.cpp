@@ -27,9 +27,13 @@ TShiftState ModifierOf(uintptr_t vk) {
 
 } // namespace
 
-TApplication::TApplication(IBackend& backend) : backend_(backend) { Application = this; }
+TApplication::TApplication(IBackend& backend) : backend_(backend) {
+  Application = this;
+  backend_.SetHost(this);
+}
 
 TApplication::~TApplication() {
+  if (backend_.Host() == this) backend_.SetHost(nullptr);
   if (Application == this) Application = nullptr;
 }
 

@@ -18,7 +18,7 @@ using TExceptionEvent = std::function<void(TObject* Sender, const std::exception
 // The program's message loop: a queue of posted messages, the message filter, dispatch to the
 // forms, the timers and the painting, all on the one thread. An exception that escapes a handler
 // is caught at the dispatch and shown; the loop goes on.
-class TApplication : public TObject {
+class TApplication : public TObject, public IBackendHost {
 public:
   explicit TApplication(IBackend& backend);
   ~TApplication() override;
@@ -34,20 +34,20 @@ public:
   void Terminate() { terminated_ = true; backend_.Wake(); }
   bool Terminated() const { return terminated_; }
   // Handles everything pending (messages, due timers, paints) without waiting.
-  void ProcessMessages();
+  void ProcessMessages() override;
   // Handles one message, or fires due timers and paints, waiting for events when there is
   // nothing to do.
   void HandleMessage();
 
-  void PostMessage(const TMsg& msg);
+  void PostMessage(const TMsg& msg) override;
   // Runs the filter on a message that a native callback must answer at once (e.g. to stop an
   // event from reaching a native child); returns Handled.
-  bool FilterMessage(TMsg& msg);
+  bool FilterMessage(TMsg& msg) override;
   // The filter and then the dispatch, at once.
   void DispatchMessage(TMsg& msg);
 
   // Shows the exception's text in the standard error box (OnException replaces it).
-  void HandleException(const std::exception& e);
+  void HandleException(const std::exception& e) override;
   void BringToFront();
   void Minimize();
 
@@ -67,7 +67,7 @@ public:
   void RemoveTimer(TTimer* t);
   uint64_t TickCount() { return backend_.TickCount(); }
   // Milliseconds until the next timer is due (0 when one is due now), or -1 with no timer.
-  int NextTimerTimeout();
+  int NextTimerTimeout() override;
   // Shift, Ctrl and Alt as the key messages so far left them.
   TShiftState KeyboardState() const { return key_state_; }
 

@@ -5,14 +5,14 @@ TButtonControl::TButtonControl(TWinControl* parent) : TWinControl(parent) { SetT
 void TButtonControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (button == TMouseButton::mbLeft) {
     if (CanFocus() && !Focused()) SetFocus();
-    mouse_down_ = mouse_inside_ = true;
+    mouse_inside_ = true;
     Invalidate();
   }
   TWinControl::MouseDown(button, shift, x, y);
 }
 
 void TButtonControl::MouseMove(TShiftState shift, int x, int y) {
-  if (mouse_down_ && HitTest(x, y) != mouse_inside_) {
+  if (Clicking() && HitTest(x, y) != mouse_inside_) {
     mouse_inside_ = !mouse_inside_;
     Invalidate();
   }
@@ -20,11 +20,14 @@ void TButtonControl::MouseMove(TShiftState shift, int x, int y) {
 }
 
 void TButtonControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  if (button == TMouseButton::mbLeft && mouse_down_) {
-    mouse_down_ = false;
-    Invalidate();
-  }
+  // The release has ended the press already (and clicked when it was over the control).
+  if (button == TMouseButton::mbLeft) Invalidate();
   TWinControl::MouseUp(button, shift, x, y);
+}
+
+void TButtonControl::CancelPress() {
+  TWinControl::CancelPress();
+  Invalidate();
 }
 
 void TButtonControl::KeyDown(uint16_t& key, TShiftState shift) {

@@ -168,6 +168,23 @@ void TControl::SendToBack() {
   Invalidate();
 }
 
+void TControl::PointerDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == TMouseButton::mbLeft) {
+    const bool isDouble = shift & ssDouble;
+    clicking_ = !isDouble && (style_ & csClickEvents);
+    if (isDouble) DblClick();
+  }
+  MouseDown(button, shift, x, y);
+}
+
+void TControl::PointerUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == TMouseButton::mbLeft && clicking_) {
+    clicking_ = false;
+    if (ClientRect().Contains(x, y)) Click();
+  }
+  MouseUp(button, shift, x, y);
+}
+
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
 }

@@ -114,12 +114,22 @@ public:
   TMouseEvent OnMouseUp;
   TNotifyEvent OnResize;
 
-  // Called by the form's dispatch. The base handlers raise the On... events.
+  // The form's dispatch hands a press and a release here. The control decides from them when it
+  // is clicked: a left press arms a click when it has csClickEvents, and the release inside its
+  // bounds raises Click before MouseUp. A press the form marks ssDouble (csDoubleClicks) raises
+  // DblClick and arms nothing.
+  void PointerDown(TMouseButton button, TShiftState shift, int x, int y);
+  void PointerUp(TMouseButton button, TShiftState shift, int x, int y);
+  // The press in progress ends without a click (the pointer went to another window or control).
+  virtual void CancelPress() { clicking_ = false; }
+  // A left press is held that will click when released over the control.
+  bool Clicking() const { return clicking_; }
+
+  // The base handlers raise the On... events.
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseMove(TShiftState shift, int x, int y);
   virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
-  // The library's click step: raised on a left release inside the bounds when the control has
-  // csClickEvents and the press was on it. The base raises OnClick.
+  // The base raises OnClick.
   virtual void Click();
   virtual void DblClick();
 
@@ -166,6 +176,7 @@ private:
   TFont font_;
   TControlStyle style_ = csClickEvents | csCaptureMouse | csDoubleClicks;
   bool in_font_change_ = false;
+  bool clicking_ = false;
 };
 
 // The first character after a single "&" of a caption ("&&" is a plain "&"), or 0.

@@ -5,7 +5,9 @@
 #include <functional>
 #include <stdexcept>
 
+#include "platform/TScopeGuard.h"
 #include "platform/ui/TApplication.h"
+#include "platform/ui/TModalLoop.h"
 
 namespace {
 
@@ -164,15 +166,8 @@ void TForm::CMVisibleChanged() {
     window_->SetVisible(true);
     InvalidateRect(ClientRect());
   } else {
-    capture_ = pressed_control_ = last_press_control_ = nullptr;
-    if (window_) {
-      window_->SetPointerCapture(false);
-      window_->SetVisible(false);
-    }
-    if (TControl* m = mouse_control_) {
-      mouse_control_ = nullptr;
-      m->CMMouseLeave();
-    }
+    input_.CancelPointer();
+    if (window_) window_->SetVisible(false);
     if (OnHide) OnHide(this);
   }
 }
@@ -201,79 +196,20 @@ void TForm::Close() {
   if (Application && Application->MainForm() == this) Application->Terminate();
 }
 
-// A modal result ends the loop only when the form agrees to close.
-void TForm::CloseModal() {
-  bool canClose = true;
-  if (OnCloseQuery) OnCloseQuery(this, canClose);
-  TCloseAction action = canClose ? caHide : caNone;
-  if (canClose && OnClose) OnClose(this, action);
-  if (action == caNone) modal_result_ = mrNone;
-}
-
-int TForm::ShowModal() {
-  if (Visible() || modal_) throw std::logic_error("a visible form cannot be shown modally");
-  if (!Application) throw std::logic_error("a modal form needs an application");
-  TForm* wasActive = nullptr;
-  std::vector<TForm*> disabled;
-  for (TForm* f : Application->Forms()) {
-    if (f == this) continue;
-    if (f->Active() && f->Visible()) wasActive = f;
-    if (f->WindowEnabled()) {
-      f->SetWindowEnabled(false);
-      disabled.push_back(f);
-    }
-  }
-  modal_ = true;
-  modal_result_ = mrNone;
-  Application->PushModal(this);
-  auto finish = [&] {
-    Application->PopModal();
-    modal_ = false;
-    const std::vector<TForm*>& alive = Application->Forms();
-    for (TForm* f : disabled)
-      if (std::find(alive.begin(), alive.end(), f) != alive.end()) f->SetWindowEnabled(true);
-    Hide();
-    if (wasActive && std::find(alive.begin(), alive.end(), wasActive) != alive.end() && wasActive->Visible() &&
-        wasActive->Window())
-      wasActive->Window()->Activate();
-  };
-  try {
-    Show();
-    while (true) {
-      if (Application->Terminated()) {
-        modal_result_ = mrCancel;
-        break;
-      }
-      if (modal_result_ != mrNone) {
-        CloseModal();
-        if (modal_result_ != mrNone) break;
-      }
-      Application->HandleMessage();
-    }
-  } catch (...) {
-    finish();
-    modal_result_ = mrNone;
-    throw;
-  }
-  finish();
-  const int result = modal_result_;
-  modal_result_ = mrNone;
-  return result;
-}
+int TForm::ShowModal() { return TModalLoop(*this).Run(); }
 
 void TForm::SetWindowEnabled(bool enabled) {
   if (window_enabled_ == enabled) return;
   window_enabled_ = enabled;
   if (window_) window_->SetEnabled(enabled);
-  if (!enabled) {
-    // The pointer now belongs to another window: a press in progress here is over.
-    if (capture_ && window_) window_->SetPointerCapture(false);
-    capture_ = pressed_control_ = nullptr;
-    if (TControl* m = mouse_control_) {
-      mouse_control_ = nullptr;
-      m->CMMouseLeave();
-    }
-  }
+  // The pointer now belongs to another window: a press in progress here is over.
+  if (!enabled) input_.CancelPointer();
+}
+
+TForm* TForm::OwnerForm() const {
+  TForm* owner = dynamic_cast<TForm*>(Owner());
+  if (!owner && Application) owner = Application->MainForm();
+  return owner == this ? nullptr : owner;
 }
 
 void TForm::SetActiveControl(TWinControl* c) {
@@ -297,31 +233,8 @@ void TForm::SelectFirst() {
   if (!list.empty()) SetActiveControl(list.front());
 }
 
-void TForm::SelectNext(bool forward) {
-  std::vector<TWinControl*> list;
-  GetTabOrderList(list);
-  if (list.empty()) return;
-  auto it = std::find(list.begin(), list.end(), active_control_);
-  size_t i;
-  if (it == list.end())
-    i = forward ? 0 : list.size() - 1;
-  else
-    i = (size_t(it - list.begin()) + (forward ? 1 : list.size() - 1)) % list.size();
-  SetActiveControl(list[i]);
-}
-
 void TForm::ForgetControl(TControl* c, bool destroyed) {
-  if (IsUnder(capture_, c)) {
-    capture_ = nullptr;
-    if (window_) window_->SetPointerCapture(false);
-  }
-  if (IsUnder(pressed_control_, c)) pressed_control_ = nullptr;
-  if (IsUnder(last_press_control_, c)) last_press_control_ = nullptr;
-  if (IsUnder(mouse_control_, c)) {
-    TControl* m = mouse_control_;
-    mouse_control_ = nullptr;
-    if (!destroyed) m->CMMouseLeave();
-  }
+  input_.Forget(c, destroyed);
   if (IsUnder(active_control_, c)) {
     if (destroyed)
       active_control_ = nullptr;
@@ -373,17 +286,17 @@ void TForm::WndProc(TMsg& msg) {
   case WM_MBUTTONDOWN:
   case WM_MBUTTONUP:
   case WM_MBUTTONDBLCLK:
-    if (window_enabled_ && Visible()) MouseMessage(msg);
+    if (window_enabled_ && Visible()) input_.MouseMessage(msg);
     break;
   case WM_MOUSELEAVE:
-    SetMouseControl(nullptr);
+    input_.MouseLeft();
     break;
   case WM_KEYDOWN:
   case WM_SYSKEYDOWN:
   case WM_KEYUP:
   case WM_SYSKEYUP:
   case WM_CHAR:
-    if (window_enabled_ && Visible()) KeyMessage(msg);
+    if (window_enabled_ && Visible()) input_.KeyMessage(msg);
     break;
   case WM_CLOSE:
     Close();
@@ -407,21 +320,6 @@ void TForm::WndProc(TMsg& msg) {
   }
 }
 
-void TForm::SetMouseControl(TControl* c) {
-  if (c == mouse_control_) return;
-  TControl* old = mouse_control_;
-  mouse_control_ = c;
-  if (old) old->CMMouseLeave();
-  if (c && c == mouse_control_) {
-    c->CMMouseEnter();
-    if (window_) {
-      TCursor cursor = crDefault;
-      for (const TControl* p = c; p && cursor == crDefault; p = p->Parent()) cursor = p->Cursor();
-      window_->SetCursor(cursor);
-    }
-  }
-}
-
 void TForm::InvalidateRect(const TRect& rect) {
   const TRect r = rect.Intersect(ClientRect());
   if (r.IsEmpty()) return;
@@ -442,11 +340,8 @@ void TForm::PaintNow() {
   const TRect clip = dirty_;
   dirty_ = {};
   {
-    struct TPaintFlag {
-      bool& flag;
-      ~TPaintFlag() { flag = false; }
-    } flag{in_paint_};
     in_paint_ = true;
+    const TScopeGuard painted([this] { in_paint_ = false; });
     TCanvas canvas(back_buffer_);
     canvas.SetOrigin({0, 0});
     canvas.SetClipRect(clip);
@@ -463,168 +358,3 @@ const TBitmap& TForm::Snapshot() {
 }
 
 void TForm::PaintWindow(TCanvas& canvas) { TWinControl::PaintWindow(canvas); }
-
-namespace {
-
-TShiftState MouseShift(uintptr_t keys) {
-  TShiftState s = 0;
-  if (keys & MK_LBUTTON) s |= ssLeft;
-  if (keys & MK_RBUTTON) s |= ssRight;
-  if (keys & MK_MBUTTON) s |= ssMiddle;
-  if (keys & MK_SHIFT) s |= ssShift;
-  if (keys & MK_CONTROL) s |= ssCtrl;
-  return s;
-}
-
-constexpr uint32_t kDoubleClickTime = 500;
-constexpr int kDoubleClickDistance = 4;
-
-} // namespace
-
-void TForm::MouseMessage(TMsg& msg) {
-  const TPoint p{GetXLParam(msg.lParam), GetYLParam(msg.lParam)};
-  TShiftState shift = MouseShift(msg.wParam);
-  if (Application) shift |= Application->KeyboardState() & ssAlt;
-  TControl* hit = ClientRect().Contains(p.X, p.Y) ? ControlAtPos(p) : nullptr;
-  // While a button is held on a capturing control, everything goes to it, wherever the pointer is.
-  TControl* target = capture_ ? capture_ : hit;
-  if (!target) {
-    SetMouseControl(nullptr);
-    return;
-  }
-  const TPoint origin = target->ClientToForm({0, 0});
-  const int x = p.X - origin.X, y = p.Y - origin.Y;
-
-  TMouseButton button = TMouseButton::mbLeft;
-  bool down = false, up = false;
-  switch (msg.message) {
-  case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: down = true; break;
-  case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: down = true; button = TMouseButton::mbRight; break;
-  case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: down = true; button = TMouseButton::mbMiddle; break;
-  case WM_LBUTTONUP: up = true; break;
-  case WM_RBUTTONUP: up = true; button = TMouseButton::mbRight; break;
-  case WM_MBUTTONUP: up = true; button = TMouseButton::mbMiddle; break;
-  default: break;
-  }
-
-  if (down) {
-    if (!capture_ && (target->ControlStyle() & csCaptureMouse)) {
-      capture_ = target;
-      if (window_) window_->SetPointerCapture(true);
-    }
-    if (auto* w = dynamic_cast<TWinControl*>(target); w && w != this && w->TabStop() && w->CanFocus())
-      SetActiveControl(w);
-    if (button == TMouseButton::mbLeft) {
-      // The form tells a double click from two clicks: the second press close in time and
-      // place on the same control.
-      const bool isDouble = target == last_press_control_ && msg.time - last_press_time_ <= kDoubleClickTime &&
-                            std::abs(p.X - last_press_pos_.X) <= kDoubleClickDistance &&
-                            std::abs(p.Y - last_press_pos_.Y) <= kDoubleClickDistance;
-      last_press_control_ = isDouble ? nullptr : target;
-      last_press_time_ = msg.time;
-      last_press_pos_ = p;
-      if (isDouble && (target->ControlStyle() & csDoubleClicks)) {
-        pressed_control_ = nullptr;
-        target->DblClick();
-        target->MouseDown(button, shift | ssDouble, x, y);
-      } else {
-        pressed_control_ = (target->ControlStyle() & csClickEvents) ? target : nullptr;
-        target->MouseDown(button, shift, x, y);
-      }
-    } else {
-      target->MouseDown(button, shift, x, y);
-    }
-  } else if (up) {
-    if (capture_ && !(msg.wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) {
-      capture_ = nullptr;
-      if (window_) window_->SetPointerCapture(false);
-    }
-    if (button == TMouseButton::mbLeft && pressed_control_ == target) {
-      pressed_control_ = nullptr;
-      if (target->ClientRect().Contains(x, y)) target->Click();
-    }
-    target->MouseUp(button, shift, x, y);
-  } else {
-    target->MouseMove(shift, x, y);
-  }
-  // The control under the pointer is found by the hit test, capture or not, so sliding off a
-  // pressed control tells it that the pointer left.
-  SetMouseControl(hit);
-}
-
-void TForm::KeyMessage(TMsg& msg) {
-  const TShiftState shift = Application ? Application->KeyboardState() : 0;
-  TWinControl* focused = active_control_ && active_control_->CanFocus() ? active_control_ : nullptr;
-  TWinControl* target = focused ? focused : this;
-  switch (msg.message) {
-  case WM_KEYDOWN:
-  case WM_SYSKEYDOWN: {
-    uint16_t key = uint16_t(msg.wParam);
-    if (key_preview_ && target != this) {
-      KeyDown(key, shift);
-      if (!key) return;
-    }
-    target->KeyDown(key, shift);
-    if (!key) return;
-    if (!focused || !focused->WantsKey(key)) DialogKey(key, shift);
-    break;
-  }
-  case WM_KEYUP:
-  case WM_SYSKEYUP: {
-    uint16_t key = uint16_t(msg.wParam);
-    if (key_preview_ && target != this) {
-      KeyUp(key, shift);
-      if (!key) return;
-    }
-    target->KeyUp(key, shift);
-    break;
-  }
-  case WM_CHAR: {
-    uint32_t ch = uint32_t(msg.wParam);
-    if (key_preview_ && target != this) {
-      KeyPress(ch);
-      if (!ch) return;
-    }
-    target->KeyPress(ch);
-    if (!ch) return;
-    // Control characters (Enter, Escape, Tab, Backspace) came as dialog keys already.
-    if (ch < 0x20) return;
-    if ((shift & ssAlt) || !focused || !focused->WantsChars()) CMDialogChar(ch);
-    break;
-  }
-  default:
-    break;
-  }
-}
-
-bool TForm::DialogKey(uint16_t key, TShiftState shift) {
-  if (shift & (ssAlt | ssCtrl)) return false;
-  switch (key) {
-  case VK_TAB:
-    SelectNext(!(shift & ssShift));
-    return true;
-  case VK_RETURN:
-  case VK_ESCAPE: {
-    // The default (or cancel) button: the first one in the tree that can take a click.
-    const bool enter = key == VK_RETURN;
-    TControl* found = nullptr;
-    std::function<void(TWinControl*)> walk = [&](TWinControl* w) {
-      for (TControl* c : w->Controls()) {
-        if (found) return;
-        if (!c->Visible() || !c->Enabled()) continue;
-        if (enter ? c->IsDefault() : c->IsCancel()) {
-          found = c;
-          return;
-        }
-        if (auto* child = dynamic_cast<TWinControl*>(c)) walk(child);
-      }
-    };
-    walk(this);
-    if (!found) return false;
-    found->Click();
-    return true;
-  }
-  default:
-    return false;
-  }
-}

@@ -3,6 +3,7 @@
 
 #include "platform/gfx/TBitmap.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/TFormInput.h"
 #include "platform/ui/TWinControl.h"
 
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
@@ -21,9 +22,10 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 using TCanResizeEvent = std::function<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
 
 // A top-level form: the only control with a native window (from the installed backend). It owns
-// the back buffer its tree is painted into, and it does the hit test, pointer capture, the
-// leave notification, focus, tab order and dialog keys for its controls. Left/Top are screen
-// coordinates; Width/Height are the client area (the frame, if any, is the window manager's).
+// the back buffer its tree is painted into, and its input dispatch (TFormInput) does the hit
+// test, pointer capture, the leave notification, tab order and dialog keys for its controls;
+// ShowModal runs a TModalLoop. Left/Top are screen coordinates; Width/Height are the client area
+// (the frame, if any, is the window manager's).
 class TForm : public TWinControl {
 public:
   explicit TForm(TComponent* owner);
@@ -52,6 +54,9 @@ public:
   TWinControl* ActiveControl() const { return active_control_; }
   void SetActiveControl(TWinControl* c);
   bool Active() const { return active_; }
+  // The form this one belongs to: its owner when that is a form, else the program's main form;
+  // null for the main form itself.
+  TForm* OwnerForm() const;
 
   void Show();
   void Hide();
@@ -91,9 +96,9 @@ public:
   // Repaints the whole form into the back buffer now and returns it (tests read pixels here).
   const TBitmap& Snapshot();
 
-  TControl* CaptureControl() const { return capture_; }
-  TControl* MouseControl() const { return mouse_control_; }
-  void ReleaseCapture() { capture_ = nullptr; }
+  TControl* CaptureControl() const { return input_.Capture(); }
+  TControl* MouseControl() const { return input_.MouseControl(); }
+  void ReleaseCapture() { input_.ReleaseCapture(); }
 
   // The backend reports these.
   void WindowMoved(int left, int top);
@@ -113,17 +118,12 @@ protected:
 private:
   friend class TControl;
   friend class TWinControl;
+  friend class TModalLoop;
   // A control is going away, or can no longer take input: drop every reference to it and to
   // the controls below it.
   void ForgetControl(TControl* c, bool destroyed);
-  void CloseModal();
   void SelectFirst();
   void ApplyWindowState();
-  void MouseMessage(TMsg& msg);
-  void KeyMessage(TMsg& msg);
-  bool DialogKey(uint16_t key, TShiftState shift);
-  void SelectNext(bool forward);
-  void SetMouseControl(TControl* c);
   void PlaceWindow();
 
   std::unique_ptr<IWindow> window_;
@@ -137,12 +137,7 @@ private:
   bool key_preview_ = false, active_ = false, modal_ = false, shown_ = false;
   int modal_result_ = mrNone;
   TWinControl* active_control_ = nullptr;
-  TControl* capture_ = nullptr;
-  TControl* mouse_control_ = nullptr;
-  TControl* pressed_control_ = nullptr; // for the click step
-  uint32_t last_press_time_ = 0;
-  TPoint last_press_pos_{};
-  TControl* last_press_control_ = nullptr;
+  TFormInput input_{*this};
   bool in_paint_ = false;
   bool destroying_ = false;
   bool window_enabled_ = true;

@@ -1,5 +1,6 @@
 #include "platform/ui/TWebBrowser.h"
 
+#include "platform/ui/TApplication.h"
 #include "platform/ui/TForm.h"
 
 namespace {
@@ -58,7 +59,13 @@ bool TWebBrowser::HasHtmlDocument() const { return view_ && view_->HasHtmlDocume
 bool TWebBrowser::ActiveElementHref(std::string& href) const { return view_ && view_->ActiveElementHref(href); }
 
 void TWebBrowser::FocusDocument() {
-  if (view_) view_->FocusDocument();
+  if (!view_) return;
+  view_->FocusDocument();
+  // The keys go to the window with the input focus, which no window manager may be there to
+  // hand over. A modal form of the program's own keeps it.
+  TForm* form = ParentForm();
+  if (!view_->WindowActive() && form && form->Window() && form->Visible() && !(Application && Application->ModalForm()))
+    form->Window()->Activate();
 }
 
 HWND TWebBrowser::Handle() const { return view_ ? view_->Handle() : 0; }

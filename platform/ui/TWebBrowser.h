@@ -26,6 +26,8 @@ public:
   virtual bool ActiveElementHref(std::string& href) const = 0;
   // Gives the keyboard focus to the document's window.
   virtual void FocusDocument() = 0;
+  // Whether the top-level window holding the view has the input focus.
+  virtual bool WindowActive() const { return true; }
   // The pane's native window, and whether a window is one of its descendants (not itself).
   virtual HWND Handle() const = 0;
   virtual bool IsDescendant(HWND window) const = 0;
@@ -68,6 +70,8 @@ public:
   std::string LocationURL() const;
   bool HasHtmlDocument() const;
   bool ActiveElementHref(std::string& href) const;
+  // Gives the keys to the document, and to the form's window unless a dialog of the program's
+  // own is up.
   void FocusDocument();
   HWND Handle() const;
   bool IsDescendant(HWND window) const;

@@ -1,5 +1,7 @@
 #include "platform/ui/TWinControl.h"
 
+#include "platform/TScopeGuard.h"
+
 #include <algorithm>
 
 #include "platform/ui/TForm.h"
@@ -12,13 +14,6 @@ void ResetCanvas(TCanvas& canvas, const TControl& c) {
   canvas.Pen = TPen{};
   canvas.Font = c.Font();
 }
-
-// Clears a flag however the block is left, so a throwing handler cannot leave it set.
-struct TFlagGuard {
-  bool& flag;
-  explicit TFlagGuard(bool& f) : flag(f) { flag = true; }
-  ~TFlagGuard() { flag = false; }
-};
 
 std::vector<TWinControl*> WindowedChildren(const std::vector<TControl*>& controls) {
   std::vector<TWinControl*> list;
@@ -112,7 +107,8 @@ void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) {
 
 void TWinControl::Realign() {
   if (aligning_ || IsLoading()) return;
-  TFlagGuard guard(aligning_);
+  aligning_ = true;
+  const TScopeGuard done([this] { aligning_ = false; });
   TRect r = AlignRect();
   // Top and bottom take the full width first, left and right what height is left, then the
   // client-aligned control fills the rest; each kind in creation order.

@@ -1,8 +1,5 @@
 #include "platform/backend/gtk/TGtkBackend.h"
 
-// The form library first: Xlib's headers define macros (KeyPress, None, Status) that clash with it.
-#include "platform/ui/TApplication.h"
-
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <X11/Xatom.h>
@@ -60,7 +57,7 @@ void GuardCallback(const std::function<void()>& fn) {
     fn();
   } catch (const std::exception& e) {
     try {
-      if (Application) Application->HandleException(e);
+      if (IBackendHost* host = g_instance ? g_instance->Host() : nullptr) host->HandleException(e);
       else std::fprintf(stderr, "%s\n", e.what());
     } catch (...) {
     }
@@ -204,7 +201,7 @@ void TGtkBackend::FilterNativeInput(GtkWidget* widget) {
 }
 
 bool TGtkBackend::FilterNativeEvent(GtkWidget* widget, GdkEvent* event) {
-  if (!Application || !widget) return false;
+  if (!Host() || !widget) return false;
   GtkWidget* target = gtk_get_event_widget(event);
   if (!target || !gtk_widget_is_ancestor(target, widget)) target = widget;
   TMsg msg;
@@ -240,5 +237,5 @@ bool TGtkBackend::FilterNativeEvent(GtkWidget* widget, GdkEvent* event) {
   default:
     return false;
   }
-  return Application->FilterMessage(msg);
+  return Host()->FilterMessage(msg);
 }

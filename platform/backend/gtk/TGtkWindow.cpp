@@ -1,7 +1,6 @@
 #include "platform/backend/gtk/TGtkWindow.h"
 
 // The form library first: Xlib's headers define macros (KeyPress, None, Status) that clash with it.
-#include "platform/ui/TApplication.h"
 #include "platform/ui/TForm.h"
 
 #include <gdk/gdkx.h>
@@ -135,8 +134,7 @@ TGtkWindow::~TGtkWindow() {
 bool TGtkWindow::Managed() const { return backend_.HasWindowManager(); }
 
 void TGtkWindow::Post(uint32_t message, uintptr_t wParam, intptr_t lParam, uint32_t time, TPoint pt) {
-  if (!Application) return;
-  Application->PostMessage(TMsg{handle_, message, wParam, lParam, time, pt});
+  if (IBackendHost* host = backend_.Host()) host->PostMessage(TMsg{handle_, message, wParam, lParam, time, pt});
 }
 
 // ---- Requests of the form ----
@@ -170,9 +168,7 @@ void TGtkWindow::SetTransientForOwner() {
   // Dialogs stay above the window they belong to; a window manager keeps them there.
   GtkWindow* parent = nullptr;
   if (decorated_ && !resizable_) {
-    TForm* owner = dynamic_cast<TForm*>(form_.Owner());
-    if (!owner && Application && Application->MainForm() != &form_) owner = Application->MainForm();
-    if (owner && owner != &form_)
+    if (TForm* owner = form_.OwnerForm())
       if (auto* ow = dynamic_cast<TGtkWindow*>(owner->Window())) parent = GTK_WINDOW(ow->window_);
   }
   gtk_window_set_transient_for(GTK_WINDOW(window_), parent);
@@ -503,7 +499,7 @@ void TGtkWindow::ReportPosition() {
   }
   if (TPoint{x, y} == reported_pos_) return;
   reported_pos_ = {x, y};
-  form_.WindowMoved(x, y);
+  Post(WM_MOVE, 0, MakeLParam(x, y), gtk_get_current_event_time(), backend_.CursorPos());
 }
 
 bool TGtkWindow::OnWindowState(GdkEvent* event) {

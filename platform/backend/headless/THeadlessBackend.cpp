@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/ui/TApplication.h"
+#include "platform/TScopeGuard.h"
 #include "platform/ui/TForm.h"
 
 namespace {
@@ -52,27 +52,24 @@ void THeadlessBackend::Advance(uint64_t ms) {
   const uint64_t target = now_ + ms;
   const uint64_t outer = advance_until_;
   advance_until_ = std::max(advance_until_, target);
-  struct TRestore {
-    uint64_t& value;
-    uint64_t saved;
-    ~TRestore() { value = saved; }
-  } restore{advance_until_, outer};
-  if (!Application) {
+  const TScopeGuard restore([this, outer] { advance_until_ = outer; });
+  IBackendHost* host = Host();
+  if (!host) {
     now_ = target;
     return;
   }
-  Application->ProcessMessages();
+  host->ProcessMessages();
   while (now_ < target) {
-    const int wait = Application->NextTimerTimeout();
+    const int wait = host->NextTimerTimeout();
     uint64_t step = wait < 0 ? target - now_ : std::min<uint64_t>(uint64_t(wait), target - now_);
     if (step == 0) {
       // A timer fell due inside the last round of handling; give it its own round.
-      Application->ProcessMessages();
-      if (Application->NextTimerTimeout() != 0) continue;
+      host->ProcessMessages();
+      if (host->NextTimerTimeout() != 0) continue;
       step = 1;
     }
     now_ += step;
-    Application->ProcessMessages();
+    host->ProcessMessages();
   }
 }
 
@@ -81,7 +78,8 @@ THeadlessWindow* THeadlessBackend::WindowOf(const TForm& form) const {
 }
 
 void THeadlessBackend::Post(HWND hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  if (!Application) throw std::logic_error("headless input needs an application");
+  IBackendHost* host = Host();
+  if (!host) throw std::logic_error("headless input needs an application");
   TMsg msg;
   msg.hwnd = hwnd;
   msg.message = message;
@@ -90,7 +88,7 @@ void THeadlessBackend::Post(HWND hwnd, uint32_t message, uintptr_t wParam, intpt
   // Strictly increasing, and in step with the virtual clock.
   msg.time = uint32_t(now_) + ++input_seq_;
   msg.pt = cursor_;
-  Application->PostMessage(msg);
+  host->PostMessage(msg);
 }
 
 void THeadlessBackend::MoveTo(TControl& target, int x, int y) {

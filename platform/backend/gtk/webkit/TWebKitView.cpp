@@ -1,7 +1,6 @@
 #include "platform/backend/gtk/webkit/TWebKitView.h"
 
 // The form library first: the X headers that GTK brings define macros that clash with it.
-#include "platform/ui/TApplication.h"
 #include "platform/ui/TForm.h"
 
 #include <gtk/gtk.h>
@@ -240,13 +239,11 @@ void TWebKitView::FocusDocument() {
   gtk_widget_grab_focus(widget);
   // Gives the focus to the page's own window as well, so the arrow keys scroll it.
   webkit_web_view_evaluate_javascript(view_, "window.focus()", -1, nullptr, nullptr, nullptr, nullptr, nullptr);
-  // The keys go to the window with the input focus, which no window manager may be there to
-  // hand over. A dialog of the program's own keeps it.
-  GtkWidget* top = gtk_widget_get_toplevel(widget);
-  TForm* form = pane_.ParentForm();
-  if (GTK_IS_WINDOW(top) && !gtk_window_is_active(GTK_WINDOW(top)) && form && form->Window() && form->Visible() &&
-      !(Application && Application->ModalForm()))
-    form->Window()->Activate();
+}
+
+bool TWebKitView::WindowActive() const {
+  GtkWidget* top = view_ ? gtk_widget_get_toplevel(GTK_WIDGET(view_)) : nullptr;
+  return top && GTK_IS_WINDOW(top) && gtk_window_is_active(GTK_WINDOW(top));
 }
 
 HWND TWebKitView::Handle() const {

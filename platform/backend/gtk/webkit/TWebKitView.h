@@ -35,6 +35,7 @@ public:
   bool HasHtmlDocument() const override;
   bool ActiveElementHref(std::string& href) const override;
   void FocusDocument() override;
+  bool WindowActive() const override;
   HWND Handle() const override;
   bool IsDescendant(HWND window) const override;
   void SetBounds(const TRect& formRect) override;
