@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/backend/gtk/GtkInput.h"
+#include "platform/backend/gtk/GtkSignal.h"
+#include "platform/backend/gtk/TGtkWindowInput.h"
 #include "platform/backend/gtk/TGtkBackend.h"
 
 namespace {
@@ -30,17 +31,6 @@ const char* CursorName(TCursor c) {
   }
 }
 
-TPoint RootPoint(double x, double y) { return {int(std::floor(x)), int(std::floor(y))}; }
-
-// Signal trampolines: each keeps exceptions inside and answers GTK with the handler's result, or
-// with the given value when the handler threw.
-template <bool (TGtkWindow::*Handler)(GdkEvent*), gboolean onThrow = TRUE>
-gboolean EventTrampoline(GtkWidget*, GdkEvent* event, gpointer self) {
-  gboolean result = onThrow;
-  GuardCallback([&] { result = (static_cast<TGtkWindow*>(self)->*Handler)(event); });
-  return result;
-}
-
 } // namespace
 
 TGtkWindow::TGtkWindow(TGtkBackend& backend, TForm& form) : backend_(backend), form_(form) {
@@ -52,9 +42,6 @@ TGtkWindow::TGtkWindow(TGtkBackend& backend, TForm& form) : backend_(backend), f
   gtk_overlay_add_overlay(GTK_OVERLAY(overlay_), fixed_);
   gtk_container_add(GTK_CONTAINER(window_), overlay_);
 
-  // Motion hints stay off: the forms want every position, not a request to ask for it.
-  gtk_widget_add_events(area_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
-                                   GDK_LEAVE_NOTIFY_MASK | GDK_SCROLL_MASK);
   gtk_widget_set_can_focus(area_, TRUE);
   gtk_widget_show(area_);
   gtk_widget_show(fixed_);
@@ -65,11 +52,6 @@ TGtkWindow::TGtkWindow(TGtkBackend& backend, TForm& form) : backend_(backend), f
     GuardCallback([&] { static_cast<TGtkWindow*>(self)->OnDraw(cr); });
     return TRUE;
   }), this);
-  g_signal_connect(area_, "button-press-event", G_CALLBACK((EventTrampoline<&TGtkWindow::OnButton>)), this);
-  g_signal_connect(area_, "button-release-event", G_CALLBACK((EventTrampoline<&TGtkWindow::OnButton>)), this);
-  g_signal_connect(area_, "motion-notify-event", G_CALLBACK((EventTrampoline<&TGtkWindow::OnMotion>)), this);
-  g_signal_connect(area_, "leave-notify-event", G_CALLBACK((EventTrampoline<&TGtkWindow::OnLeave>)), this);
-  g_signal_connect(area_, "scroll-event", G_CALLBACK((EventTrampoline<&TGtkWindow::OnScroll>)), this);
   g_signal_connect(area_, "size-allocate", G_CALLBACK(+[](GtkWidget*, GdkRectangle* a, gpointer self) {
     GuardCallback([&] { static_cast<TGtkWindow*>(self)->OnAllocate(a->width, a->height); });
   }), this);
@@ -83,15 +65,9 @@ TGtkWindow::TGtkWindow(TGtkBackend& backend, TForm& form) : backend_(backend), f
   }), this);
   g_signal_connect(area_, "realize", G_CALLBACK(+[](GtkWidget* w, gpointer self) {
     auto* me = static_cast<TGtkWindow*>(self);
-    gtk_im_context_set_client_window(me->im_, gtk_widget_get_window(w));
+    me->input_->SetClientWindow(gtk_widget_get_window(w));
     if (me->cursor_) gdk_window_set_cursor(gtk_widget_get_window(w), me->cursor_);
   }), this);
-  // Keys come to the top level first, so they reach the form whichever widget has the focus
-  // there; a native child with the focus gets them after the message filter has seen them.
-  g_signal_connect(window_, "key-press-event", G_CALLBACK((EventTrampoline<&TGtkWindow::OnKey>)), this);
-  g_signal_connect(window_, "key-release-event", G_CALLBACK((EventTrampoline<&TGtkWindow::OnKey>)), this);
-  g_signal_connect(window_, "focus-in-event", G_CALLBACK((EventTrampoline<&TGtkWindow::OnFocus, FALSE>)), this);
-  g_signal_connect(window_, "focus-out-event", G_CALLBACK((EventTrampoline<&TGtkWindow::OnFocus, FALSE>)), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK((EventTrampoline<&TGtkWindow::OnConfigure, FALSE>)), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK((EventTrampoline<&TGtkWindow::OnWindowState, FALSE>)), this);
   g_signal_connect(window_, "map-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
@@ -107,10 +83,7 @@ TGtkWindow::TGtkWindow(TGtkBackend& backend, TForm& form) : backend_(backend), f
     return TRUE;
   }), this);
 
-  im_ = gtk_im_multicontext_new();
-  g_signal_connect(im_, "commit", G_CALLBACK(+[](GtkIMContext*, gchar* text, gpointer self) {
-    GuardCallback([&] { static_cast<TGtkWindow*>(self)->OnCommit(text); });
-  }), this);
+  input_ = std::make_unique<TGtkWindowInput>(*this, backend_, window_, area_);
 
   // Realized now, so the window has its X id for a handle from the start.
   gtk_widget_realize(window_);
@@ -124,9 +97,7 @@ TGtkWindow::~TGtkWindow() {
   g_signal_handlers_disconnect_by_data(window_, this);
   g_signal_handlers_disconnect_by_data(area_, this);
   g_signal_handlers_disconnect_by_data(fixed_, this);
-  g_signal_handlers_disconnect_by_data(im_, this);
-  gtk_im_context_set_client_window(im_, nullptr);
-  g_object_unref(im_);
+  input_.reset();
   gtk_widget_destroy(window_);
   if (cursor_) g_object_unref(cursor_);
 }
@@ -379,104 +350,6 @@ void TGtkWindow::OnDraw(cairo_t* cr) {
   cairo_set_source_surface(cr, buffer.Surface(), 0, 0);
   cairo_paint(cr);
   cairo_restore(cr);
-}
-
-bool TGtkWindow::OnButton(GdkEvent* event) {
-  const GdkEventButton& b = event->button;
-  // The form tells double clicks itself, from the times of the single presses.
-  if (b.type != GDK_BUTTON_PRESS && b.type != GDK_BUTTON_RELEASE) return true;
-  if (!enabled_) return true;
-  bool press = b.type == GDK_BUTTON_PRESS;
-  uint32_t message = ButtonMessage(press, b.button);
-  if (!message) return false;
-  Post(message, ButtonMessageFlags(b.state, b.button, press), MakeLParam(int(std::floor(b.x)), int(std::floor(b.y))),
-       b.time, RootPoint(b.x_root, b.y_root));
-  return true;
-}
-
-bool TGtkWindow::OnMotion(GdkEvent* event) {
-  const GdkEventMotion& m = event->motion;
-  if (!enabled_) return true;
-  Post(WM_MOUSEMOVE, MouseKeyFlags(m.state), MakeLParam(int(std::floor(m.x)), int(std::floor(m.y))), m.time,
-       RootPoint(m.x_root, m.y_root));
-  return true;
-}
-
-bool TGtkWindow::OnLeave(GdkEvent* event) {
-  const GdkEventCrossing& c = event->crossing;
-  if (c.detail == GDK_NOTIFY_INFERIOR) return false;
-  Post(WM_MOUSELEAVE, 0, 0, c.time, RootPoint(c.x_root, c.y_root));
-  return false;
-}
-
-bool TGtkWindow::OnScroll(GdkEvent* event) {
-  const GdkEventScroll& s = event->scroll;
-  if (!enabled_) return true;
-  int notches = s.direction == GDK_SCROLL_UP ? 1 : s.direction == GDK_SCROLL_DOWN ? -1 : 0;
-  if (!notches) return false;
-  uintptr_t wParam = (uintptr_t(uint16_t(int16_t(notches * 120))) << 16) | MouseKeyFlags(s.state);
-  Post(WM_MOUSEWHEEL, wParam, MakeLParam(int(std::floor(s.x)), int(std::floor(s.y))), s.time,
-       RootPoint(s.x_root, s.y_root));
-  return true;
-}
-
-bool TGtkWindow::OnKey(GdkEvent* event) {
-  GdkEventKey* k = &event->key;
-  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window_));
-  if (focus && focus != area_) return backend_.FilterNativeEvent(focus, event);
-  if (!enabled_) return true;
-
-  bool press = k->type == GDK_KEY_PRESS;
-  uint16_t vk = VirtualKeyOfEvent(k);
-  bool alt = (k->state & GDK_MOD1_MASK) != 0;
-  TPoint pt = backend_.CursorPos();
-
-  filtering_ = true;
-  committed_.clear();
-  bool filtered = gtk_im_context_filter_keypress(im_, k);
-  filtering_ = false;
-
-  if (!press) {
-    keys_down_.erase(k->hardware_keycode);
-    if (vk) Post(alt ? WM_SYSKEYUP : WM_KEYUP, vk, KeyLParam(k, false), k->time, pt);
-    return true;
-  }
-  bool repeat = !keys_down_.insert(k->hardware_keycode).second;
-  // A key the input method swallowed without text (a dead key, a composition step) is not a
-  // key press of the form's.
-  if (vk && (!filtered || !committed_.empty()))
-    Post(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, KeyLParam(k, repeat), k->time, pt);
-  if (!filtered && committed_.empty()) {
-    // The control characters the desktop sends along with these keys.
-    char32_t c = 0;
-    if (vk == VK_RETURN || vk == VK_BACK || vk == VK_TAB || vk == VK_ESCAPE) c = vk;
-    else if ((k->state & GDK_CONTROL_MASK) && !alt && vk >= 'A' && vk <= 'Z') c = vk - 'A' + 1;
-    if (c) committed_.push_back(c);
-  }
-  for (char32_t c : committed_) Post(WM_CHAR, c, KeyLParam(k, repeat), k->time, pt);
-  committed_.clear();
-  return true;
-}
-
-void TGtkWindow::OnCommit(const char* text) {
-  std::u32string chars;
-  for (const char* p = text; p && *p; p = g_utf8_next_char(p)) chars.push_back(g_utf8_get_char(p));
-  if (filtering_) {
-    committed_ += chars;
-    return;
-  }
-  // Text an input method commits on its own, after its composition.
-  if (!enabled_) return;
-  for (char32_t c : chars) Post(WM_CHAR, c, 1, gtk_get_current_event_time(), backend_.CursorPos());
-}
-
-bool TGtkWindow::OnFocus(GdkEvent* event) {
-  bool in = event->focus_change.in;
-  if (in) gtk_im_context_focus_in(im_);
-  else gtk_im_context_focus_out(im_);
-  keys_down_.clear();
-  Post(WM_ACTIVATE, in ? WA_ACTIVE : WA_INACTIVE, 0, gtk_get_current_event_time(), backend_.CursorPos());
-  return false;
 }
 
 bool TGtkWindow::OnConfigure(GdkEvent*) {

@@ -1,15 +1,15 @@
 #pragma once
+#include <memory>
 #include <optional>
-#include <set>
 
 #include "platform/ui/Backend.h"
 
 typedef struct _GtkWidget GtkWidget;
-typedef struct _GtkIMContext GtkIMContext;
 typedef struct _GdkCursor GdkCursor;
 typedef union _GdkEvent GdkEvent;
 typedef struct _cairo cairo_t;
 class TGtkBackend;
+class TGtkWindowInput;
 
 // One form's window: a GtkWindow holding an overlay whose main child is the drawing area that
 // shows the form's back buffer and takes its input, and whose overlay child is a GtkFixed for
@@ -44,15 +44,12 @@ public:
   GtkWidget* Content() const { return area_; }
   TForm& Form() const { return form_; }
 
+  // Input of the window is taken only while it is enabled; it is posted as the form's messages.
+  bool Enabled() const { return enabled_; }
+  void Post(uint32_t message, uintptr_t wParam, intptr_t lParam, uint32_t time, TPoint pt);
+
   // The event handlers, called from the signal trampolines in the source file.
   void OnDraw(cairo_t* cr);
-  bool OnButton(GdkEvent* event);
-  bool OnMotion(GdkEvent* event);
-  bool OnLeave(GdkEvent* event);
-  bool OnScroll(GdkEvent* event);
-  bool OnKey(GdkEvent* event);
-  void OnCommit(const char* text);
-  bool OnFocus(GdkEvent* event);
   bool OnConfigure(GdkEvent* event);
   bool OnWindowState(GdkEvent* event);
   void OnAllocate(int width, int height);
@@ -61,7 +58,6 @@ public:
 
 private:
   enum class TState { normal, minimized, maximized };
-  void Post(uint32_t message, uintptr_t wParam, intptr_t lParam, uint32_t time, TPoint pt);
   void PostSize();
   void ReportPosition();
   void ApplyBounds(const TRect& r);
@@ -76,7 +72,7 @@ private:
   GtkWidget* overlay_ = nullptr;
   GtkWidget* area_ = nullptr;
   GtkWidget* fixed_ = nullptr;
-  GtkIMContext* im_ = nullptr;
+  std::unique_ptr<TGtkWindowInput> input_;
   GdkCursor* cursor_ = nullptr;
   TCursor cursor_id_ = TCursor(0);
   HWND handle_ = 0;
@@ -96,10 +92,4 @@ private:
   unsigned border_icons_ = 1 | 2 | 4; // the form's default: system menu, minimise, maximise
   bool enabled_ = true;
   bool visible_ = false;
-  // Keys held down, so a repeated press is marked as such.
-  std::set<unsigned> keys_down_;
-  // While a key press is being filtered, committed text is collected here rather than posted,
-  // so its WM_CHAR messages follow the key's WM_KEYDOWN.
-  bool filtering_ = false;
-  std::u32string committed_;
 };
