@@ -202,6 +202,7 @@ void TfrmMain::btnReturnClick(TObject*) { cpwbrwsr1.GoBack(); }
 
 void TfrmMain::btnRefreshClick(TObject*) { cpwbrwsr1.Refresh(); }
 
+// Still to come: starts the on-screen keyboard beside the program.
 void TfrmMain::btnKeyClick(TObject*) {}
 
 void TfrmMain::SendKeyStroke(uint8_t vk) {
@@ -215,8 +216,10 @@ void TfrmMain::btnDownClick(TObject*) { SendKeyStroke(VK_DOWN); }
 
 void TfrmMain::btnUpClick(TObject*) { SendKeyStroke(VK_UP); }
 
+// Still to come: the password dialog that closes the kiosk or powers the machine off.
 void TfrmMain::btnExitClick(TObject*) {}
 
+// Still to come: the operator's way to the exit dialog when its button is hidden.
 void TfrmMain::lblDateDblClick(TObject*) {}
 
 void TfrmMain::lblVendorClick(TObject*) { Sys().Shell->ShellOpen(VendorURL); }
@@ -313,8 +316,11 @@ void TfrmMain::tmr2Timer(TObject*) {
 
 void TfrmMain::ShutdownWindows() { Sys().Shutdown->PowerOff(); }
 
+// Still to come: ends the first running program of that name (the keyboard at close).
 void TfrmMain::KillProcessByName(const std::string&) {}
 
+// Still to come: writes the auto-start entry when it is missing.
 void TfrmMain::AddAutoStart() {}
 
+// Still to come: removes the auto-start entry.
 void TfrmMain::RemoveAutoStart() {}
