@@ -39,6 +39,13 @@ public:
   // The form has a dirty area: paint it soon (the backend calls TForm::PaintNow).
   virtual void RequestPaint() = 0;
   virtual void SetPointerCapture(bool capture) = 0;
+  // Puts the window on top of its stacking band again without activating it (a stay-on-top
+  // window that another may have covered).
+  virtual void Raise() {}
+  // Moves the window with the pointer until the held button is released, then returns: the
+  // caption drag of the desktop, done by the program so that it works with touch and with no
+  // window manager. Returns at once when no button is held.
+  virtual void DragMove() {}
   // The native container for native children (a GtkFixed for the gtk backend), or null.
   virtual void* NativeContainer() { return nullptr; }
 };

@@ -53,6 +53,17 @@ void TForm::HandleNeeded() {
   window_->SetEnabled(window_enabled_);
 }
 
+void TForm::RaiseWindow() {
+  if (window_ && Visible()) window_->Raise();
+}
+
+void TForm::DragMove() {
+  if (!window_ || !Visible()) return;
+  // The pointer belongs to the move until the button is released.
+  input_.CancelPointer();
+  window_->DragMove();
+}
+
 void TForm::SetBounds(int left, int top, int width, int height) {
   if ((width != Width() || height != Height()) && !CanResize(width, height)) {
     width = Width();

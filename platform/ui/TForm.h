@@ -74,6 +74,10 @@ public:
   void SetWindowEnabled(bool enabled);
   // Creates the native window now if it does not exist yet (Show does it too).
   void HandleNeeded();
+  // Puts the window on top of its band again without activating it.
+  void RaiseWindow();
+  // Moves the window with the pointer until the held button is released, then returns.
+  void DragMove();
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnShow;

@@ -31,6 +31,8 @@ public:
   void Present(const TRect& dirty) override;
   void RequestPaint() override { ++paint_requests_; }
   void SetPointerCapture(bool capture) override { pointer_capture_ = capture; }
+  void Raise() override { ++raises_; }
+  void DragMove() override { ++drag_moves_; }
 
   TForm& Form() const { return form_; }
   const TRect& Bounds() const { return bounds_; }
@@ -50,6 +52,8 @@ public:
   int PresentCount() const { return present_count_; }
   const TRect& LastPresented() const { return last_presented_; }
   int PaintRequests() const { return paint_requests_; }
+  int Raises() const { return raises_; }
+  int DragMoves() const { return drag_moves_; }
 
 private:
   void PostPlacement(uintptr_t sizeKind);
@@ -62,6 +66,6 @@ private:
   bool minimized_ = false, maximized_ = false, enabled_ = true, pointer_capture_ = false;
   unsigned border_icons_ = 0;
   TCursor cursor_ = crDefault;
-  int present_count_ = 0, paint_requests_ = 0;
+  int present_count_ = 0, paint_requests_ = 0, raises_ = 0, drag_moves_ = 0;
   TRect last_presented_;
 };
