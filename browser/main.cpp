@@ -6,11 +6,14 @@
 
 #include <glib.h>
 
+#include "artwork/Artwork.h"
 #include "browser/TfrmMain.h"
 #include "platform/backend/gtk/TGtkBackend.h"
 #include "platform/backend/gtk/webkit/TWebKitView.h"
 #include "platform/sys/Sys.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/TApplication.h"
+#include "platform/ui/TMessageForm.h"
 
 namespace {
 
@@ -19,6 +22,17 @@ namespace {
 // that a kiosk page never shows. The engine reads the variable before its first page; a value the
 // operator set explicitly is kept.
 void PreferSoftwareDrawing() { g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE); }
+
+// The message boxes show the program's own icons; a kind it has none for keeps the plain one.
+void UseArtworkMessageIcons() {
+  TMessageForm::SetIcons([](unsigned icon) {
+    const char* name = icon == MB_ICONERROR         ? "MsgBox.Error"
+                       : icon == MB_ICONINFORMATION ? "MsgBox.Information"
+                       : icon == MB_ICONQUESTION    ? "MsgBox.Question"
+                                                    : nullptr;
+    return name && Artwork::Has(name) ? Artwork::Get(name) : TBitmap();
+  });
+}
 
 } // namespace
 
@@ -44,6 +58,7 @@ int main() {
   TApplication app(*backend);
   app.SetTitle(TfrmMain::kCaption);
   TWebBrowser::SetFactory(MakeWebKitViewFactory());
+  UseArtworkMessageIcons();
 
   std::unique_ptr<TfrmMain> frmMain;
   try {

@@ -1,6 +1,7 @@
 #include "platform/ui/TMessageForm.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TApplication.h"
@@ -17,6 +18,22 @@ TColor IconColor(unsigned flags) {
   case MB_ICONQUESTION:
   case MB_ICONINFORMATION: return RGB(32, 96, 208);
   default: return clNone;
+  }
+}
+
+TMessageIcons& Icons() {
+  static TMessageIcons icons;
+  return icons;
+}
+
+// A box is often the report of an error already: a picture that cannot be had leaves the plain
+// icon rather than raising a second error.
+TBitmap InstalledIcon(unsigned icon) {
+  if (!Icons()) return {};
+  try {
+    return Icons()(icon);
+  } catch (const std::exception&) {
+    return {};
   }
 }
 
@@ -132,7 +149,10 @@ TMessageForm::TMessageForm(const std::string& text, const std::string& caption, 
   const int buttonsWidth = n * kButtonWidth + (n - 1) * kButtonGap;
   const int width = std::max({textLeft + textWidth + kMargin, buttonsWidth + 2 * kMargin, kMinWidth});
   const int height = kMargin + bodyHeight + kGap + kButtonHeight + kMargin;
-  icon_ = Bounds(kMargin, kMargin + (bodyHeight - kIconSize) / 2, kIconSize, kIconSize);
+  if (hasIcon) {
+    icon_ = Bounds(kMargin, kMargin + (bodyHeight - kIconSize) / 2, kIconSize, kIconSize);
+    icon_picture_ = InstalledIcon(flags & 0xF0);
+  }
   text_rect_ = Bounds(textLeft, kMargin + (bodyHeight - textHeight) / 2, textWidth, textHeight);
   SetBounds(0, 0, width, height);
 
@@ -145,6 +165,8 @@ TMessageForm::TMessageForm(const std::string& text, const std::string& caption, 
   }
   DoCreate();
 }
+
+void TMessageForm::SetIcons(TMessageIcons icons) { Icons() = std::move(icons); }
 
 std::vector<TMessageButton*> TMessageForm::Buttons() const {
   std::vector<TMessageButton*> list;
@@ -185,7 +207,9 @@ std::vector<std::string> TMessageForm::Lines() const {
 
 void TMessageForm::PaintWindow(TCanvas& canvas) {
   TForm::PaintWindow(canvas);
-  if (const TColor icon = IconColor(flags_); icon != clNone) {
+  if (!icon_picture_.Empty()) {
+    canvas.Draw(icon_.Left, icon_.Top, icon_picture_);
+  } else if (const TColor icon = IconColor(flags_); icon != clNone) {
     canvas.Brush.Color = icon;
     canvas.FillRect(icon_);
   }

@@ -228,3 +228,56 @@ TEST_F(UiTest, MessageBoxAnswersByKeyAcceleratorButtonOrClose) {
     EXPECT_EQ(placed.Top, (768 - placed.Height()) / 2) << c.what;
   }
 }
+
+// A program's own icons take the place of the plain ones, composed over the box; a kind it has no
+// picture for, a provider that fails, and no provider at all leave the plain coloured square.
+TEST_F(UiTest, MessageBoxShowsTheProgramsIconElseThePlainOne) {
+  struct TIconsReset {
+    ~TIconsReset() { TMessageForm::SetIcons({}); }
+  } reset;
+  TBitmap picture(32, 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) picture.SetPixel(x, y, clLime);
+  picture.Bits()[0] = 0; // a clear corner, through which the box shows
+  std::vector<unsigned> asked;
+  auto provider = [&](unsigned icon) -> TBitmap {
+    asked.push_back(icon);
+    if (icon == MB_ICONWARNING) return {};
+    if (icon == MB_ICONINFORMATION) throw std::runtime_error("no such picture");
+    return picture;
+  };
+
+  struct TCase {
+    const char* what;
+    bool installed;
+    unsigned icon;
+    TColor centre, corner;
+  };
+  const TColor face = ColorToRGB(clBtnFace);
+  const TCase cases[] = {
+      {"error, provided", true, MB_ICONERROR, clLime, face},
+      {"question, provided", true, MB_ICONQUESTION, clLime, face},
+      {"warning, none provided", true, MB_ICONWARNING, RGB(232, 180, 0), RGB(232, 180, 0)},
+      {"information, the provider fails", true, MB_ICONINFORMATION, RGB(32, 96, 208), RGB(32, 96, 208)},
+      {"error, nothing installed", false, MB_ICONERROR, RGB(204, 32, 32), RGB(204, 32, 32)},
+  };
+  for (const TCase& c : cases) {
+    TMessageForm::SetIcons(c.installed ? TMessageIcons(provider) : TMessageIcons());
+    asked.clear();
+    TColor centre = clNone, corner = clNone, beside = clNone;
+    backend.OnIdle([&] {
+      TMessageForm& box = OpenBox();
+      const TRect r = box.IconRect();
+      const TBitmap& shot = box.Snapshot();
+      centre = shot.Pixel(r.Left + 16, r.Top + 16);
+      corner = shot.Pixel(r.Left, r.Top);
+      beside = shot.Pixel(r.Left - 1, r.Top);
+      backend.Key(VK_RETURN);
+    });
+    MessageBox("出错了", "Tovira", c.icon | MB_OK);
+    EXPECT_EQ(centre, c.centre) << c.what;
+    EXPECT_EQ(corner, c.corner) << c.what;
+    EXPECT_EQ(beside, face) << c.what;
+    EXPECT_EQ(asked, c.installed ? std::vector<unsigned>{c.icon} : std::vector<unsigned>{}) << c.what;
+  }
+}
