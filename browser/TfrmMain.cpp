@@ -106,6 +106,15 @@ std::string FileUri(const std::string& path) {
   return result;
 }
 
+// Upper case as the locale has it; a name that is not valid UTF-8 only in its ASCII letters.
+std::string UpperCase(const std::string& text) {
+  const bool utf8 = g_utf8_validate(text.data(), gssize(text.size()), nullptr);
+  gchar* up = utf8 ? g_utf8_strup(text.data(), gssize(text.size())) : g_ascii_strup(text.data(), gssize(text.size()));
+  std::string result = up ? up : text;
+  g_free(up);
+  return result;
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(TComponent* owner)
@@ -202,8 +211,8 @@ void TfrmMain::btnReturnClick(TObject*) { cpwbrwsr1.GoBack(); }
 
 void TfrmMain::btnRefreshClick(TObject*) { cpwbrwsr1.Refresh(); }
 
-// Still to come: starts the on-screen keyboard beside the program.
-void TfrmMain::btnKeyClick(TObject*) {}
+// The keyboard is a program of its own; a second start while it runs ends itself.
+void TfrmMain::btnKeyClick(TObject*) { Sys().Processes->WinExec(kKeyboardProgram); }
 
 void TfrmMain::SendKeyStroke(uint8_t vk) {
   IKeyInput& keys = *Sys().KeyInput;
@@ -316,8 +325,17 @@ void TfrmMain::tmr2Timer(TObject*) {
 
 void TfrmMain::ShutdownWindows() { Sys().Shutdown->PowerOff(); }
 
-// Still to come: ends the first running program of that name (the keyboard at close).
-void TfrmMain::KillProcessByName(const std::string&) {}
+// Ends the first running process whose file name contains the name, letter case ignored; any
+// further one is left running. Nothing is reported.
+void TfrmMain::KillProcessByName(const std::string& name) {
+  IProcesses& processes = *Sys().Processes;
+  const std::string wanted = UpperCase(name);
+  for (const TProcessEntry& p : processes.Snapshot()) {
+    if (UpperCase(p.ExeFile).find(wanted) == std::string::npos) continue;
+    processes.TerminateProcess(p.Pid, 0);
+    return;
+  }
+}
 
 // Still to come: writes the auto-start entry when it is missing.
 void TfrmMain::AddAutoStart() {}

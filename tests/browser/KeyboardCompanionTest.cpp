@@ -1,0 +1,47 @@
+// The on-screen keyboard beside the kiosk: started by the bar's keyboard button, ended when the
+// main window closes.
+#include "MainWindowFixture.h"
+
+TEST_F(MainWindowTest, TheKeyboardButtonStartsTheKeyboardByItsFileNameEachTime) {
+  Start();
+  backend.Click(form->btnKey, 40, 25);
+  backend.Click(form->btnKey, 40, 25);
+  app.ProcessMessages();
+  EXPECT_EQ(fakes.Processes->Started, (std::vector<std::string>{"Kelpad", "Kelpad"}));
+}
+
+TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheKeyboard) {
+  fakes.Processes->AddProcess("bash");
+  const int keyboard = fakes.Processes->AddProcess("Kelpad");
+  Start();
+  form->Close();
+  app.ProcessMessages();
+  EXPECT_EQ(fakes.Processes->Terminated, (std::vector<std::pair<int, int>>{{keyboard, 0}}));
+}
+
+// Only the first process whose file name contains the name, in any letter case, is ended.
+TEST_F(MainWindowTest, KillProcessByNameEndsTheFirstMatchOnly) {
+  struct TCase {
+    const char* what;
+    std::vector<std::string> running;
+    int ended; // index into running, or -1
+  };
+  const TCase cases[] = {
+      {"none runs", {"bash", "Tovira"}, -1},
+      {"the keyboard", {"bash", "Kelpad", "Tovira"}, 1},
+      {"a name that contains it, other case", {"bash", "oldKELPAD.bin", "Kelpad"}, 1},
+      {"two keyboards: the first only", {"Kelpad", "Kelpad"}, 0},
+      {"part of the name is not it", {"Kelpa", "elpad"}, -1},
+  };
+  Start();
+  for (const TCase& c : cases) {
+    fakes.Processes->Running.clear();
+    fakes.Processes->Terminated.clear();
+    std::vector<int> pids;
+    for (const std::string& name : c.running) pids.push_back(fakes.Processes->AddProcess(name));
+    form->KillProcessByName("kelpad");
+    std::vector<std::pair<int, int>> expected;
+    if (c.ended >= 0) expected.push_back({pids[size_t(c.ended)], 0});
+    EXPECT_EQ(fakes.Processes->Terminated, expected) << c.what;
+  }
+}
