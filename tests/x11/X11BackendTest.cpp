@@ -1,0 +1,139 @@
+// The plain X backend end to end: the test form in its own process on a private X server,
+// touched with XTest while a window of the test's own holds the keyboard focus, with and without
+// a window manager.
+#include <X11/Xlib.h>
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+
+#include "TXvfb.h"
+#include "tests/gtk/TestLayout.h"
+
+using namespace TestLayout;
+
+namespace {
+
+constexpr int kWait = 10000;
+
+class X11BackendTest : public ::testing::TestWithParam<bool> {
+protected:
+  void SetUp() override {
+    x_ = std::make_unique<TXvfb>(1024, 768);
+    if (GetParam()) {
+      ASSERT_TRUE(x_->StartWindowManager());
+    }
+  }
+
+  void TearDown() override {
+    for (TChildProcess* p : {app_.get(), kiosk_.get()}) {
+      if (!HasFailure() || !p) continue;
+      p->Drain();
+      std::string all;
+      for (const std::string& l : p->Lines()) all += "  " + l + "\n";
+      std::cerr << "a program said:\n" << all;
+    }
+    if (sink_) XDestroyWindow(x_->Connection(), sink_);
+  }
+
+  // A window of the test's own with the keyboard focus, as the page's field has it.
+  void FocusSink() {
+    Display* dpy = x_->Connection();
+    sink_ = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 600, 500, 200, 100, 0, 0, 0xFFFFFF);
+    XStoreName(dpy, sink_, "focus-sink");
+    XMapRaised(dpy, sink_);
+    XSync(dpy, False);
+    ASSERT_TRUE(TXvfb::WaitUntil([&] { return x_->WindowViewable(sink_); }, kWait));
+    ASSERT_TRUE(TXvfb::WaitUntil([&] {
+      XSetInputFocus(dpy, sink_, RevertToParent, CurrentTime);
+      XSync(dpy, False);
+      return x_->FocusWindow() == sink_;
+    }, kWait));
+  }
+
+  // Starts the form program and waits until its window shows its face.
+  void Start(const std::vector<std::string>& options = {}) {
+    std::vector<std::string> argv{X11_TEST_APP, "--timeout", "60"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    app_ = std::make_unique<TChildProcess>(argv, x_->Environment());
+    auto shown = app_->WaitForPrefix("shown ", kWait);
+    ASSERT_TRUE(shown) << "the program did not show its form";
+    win_ = std::stoul(shown->substr(6));
+    ASSERT_TRUE(TXvfb::WaitUntil([&] { return x_->PixelAt(Center(kBtnA).X, Center(kBtnA).Y) == kBtnA.rgb; }, kWait))
+        << "the form was not painted";
+  }
+
+  TPoint Center(const TPart& part) const {
+    const TRect g = x_->WindowGeometry(win_);
+    return {g.Left + (part.rect.Left + part.rect.Right) / 2, g.Top + (part.rect.Top + part.rect.Bottom) / 2};
+  }
+
+  void Click(const TPart& part) {
+    const TPoint p = Center(part);
+    x_->Click(p.X, p.Y);
+  }
+
+  std::unique_ptr<TXvfb> x_;
+  std::unique_ptr<TChildProcess> app_, kiosk_;
+  XWindow win_ = 0;
+  unsigned long sink_ = 0;
+};
+
+TEST_P(X11BackendTest, TouchesReachTheFormWhileTheFocusStaysWhereItWas) {
+  ASSERT_NO_FATAL_FAILURE(FocusSink());
+  ASSERT_NO_FATAL_FAILURE(Start());
+  EXPECT_EQ(x_->WindowGeometry(win_), kNormalBounds);
+  EXPECT_EQ(x_->WindowName(win_), kMainCaption);
+  for (const TPart& part : {kBtnA, kBtnB, kCaption, kBtnQuit}) {
+    const TPoint p = Center(part);
+    EXPECT_EQ(x_->PixelAt(p.X, p.Y), part.rgb) << part.name;
+  }
+  Click(kBtnA);
+  EXPECT_TRUE(app_->WaitForLine("clicked btnA", kWait));
+  Click(kBtnB);
+  EXPECT_TRUE(app_->WaitForLine("clicked btnB", kWait));
+  EXPECT_EQ(x_->FocusWindow(), sink_) << "touching the window took the focus";
+
+  Click(kBtnQuit);
+  EXPECT_TRUE(app_->WaitForLine("close", kWait));
+  EXPECT_EQ(app_->Wait(kWait), 0);
+}
+
+TEST_P(X11BackendTest, DraggingMovesTheWindowByTheDragDistanceAndTouchesStillArrive) {
+  ASSERT_NO_FATAL_FAILURE(FocusSink());
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const TPoint from = Center(kCaption);
+  x_->Drag(from.X, from.Y, from.X + 60, from.Y + 40);
+  EXPECT_TRUE(app_->WaitForLine("moved 160 120", kWait));
+  EXPECT_TRUE(TXvfb::WaitUntil([&] { return x_->WindowGeometry(win_) == kNormalBounds.Offset(60, 40); }, kWait));
+  // A drag with the right button moves it as well.
+  const TPoint again = Center(kCaption);
+  x_->Drag(again.X, again.Y, again.X - 30, again.Y - 20, 3);
+  EXPECT_TRUE(app_->WaitForLine("moved 130 100", kWait));
+  Click(kBtnA);
+  EXPECT_TRUE(app_->WaitForLine("clicked btnA", kWait));
+  EXPECT_EQ(x_->FocusWindow(), sink_);
+}
+
+// A focused full-screen window (the kiosk's) may be kept above "above" windows by a window
+// manager; this one stays over it, also after the kiosk is touched and raised.
+TEST_P(X11BackendTest, StaysAboveAFocusedFullScreenWindow) {
+  kiosk_ = std::make_unique<TChildProcess>(std::vector<std::string>{GTK_TEST_FORM_APP, "--kiosk", "--timeout", "60"},
+                                           x_->Environment());
+  ASSERT_TRUE(kiosk_->WaitForPrefix("shown ", kWait));
+  ASSERT_TRUE(TXvfb::WaitUntil([&] { return x_->PixelAt(1019, 763) == kFace; }, kWait)) << "no full-screen window";
+  ASSERT_NO_FATAL_FAILURE(Start({"--on-top"}));
+  const TPoint ours = Center(kBtnA);
+  EXPECT_EQ(x_->PixelAt(ours.X, ours.Y), kBtnA.rgb);
+  // The kiosk's own btnB lies outside this window; touching it raises the kiosk.
+  x_->Click((kBtnB.rect.Left + kBtnB.rect.Right) / 2, (kBtnB.rect.Top + kBtnB.rect.Bottom) / 2);
+  EXPECT_TRUE(kiosk_->WaitForLine("clicked btnB", kWait));
+  EXPECT_TRUE(TXvfb::WaitUntil([&] { return x_->PixelAt(ours.X, ours.Y) == kBtnA.rgb; }, kWait));
+  Click(kBtnA);
+  EXPECT_TRUE(app_->WaitForLine("clicked btnA", kWait));
+}
+
+INSTANTIATE_TEST_SUITE_P(, X11BackendTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Openbox" : "NoWindowManager"; });
+
+} // namespace
