@@ -57,10 +57,10 @@ std::string TemporaryName(const std::string& path)
 
 } // namespace
 
-TAtomicFile::TAtomicFile(std::string_view name, TUse use) : FPath(MatchCase(name))
+TAtomicFile::TAtomicFile(std::string_view name, TUse use) : path_(MatchCase(name))
 {
     if (use == TUse::Write)
-        FPath = FollowLinks(FPath);
+        path_ = FollowLinks(path_);
 }
 
 std::string TAtomicFile::MatchCase(std::string_view name)
@@ -100,13 +100,13 @@ std::string TAtomicFile::FollowLinks(std::string path)
     return path;
 }
 
-std::string TAtomicFile::Folder() const { return FolderOf(FPath); }
+std::string TAtomicFile::Folder() const { return FolderOf(path_); }
 
 bool TAtomicFile::Read(std::string& text, struct stat* st, struct statfs* fs) const
 {
     text.clear();
     // Non-blocking, so that a name that leads to a FIFO does not hang the reader.
-    const int fd = open(FPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat own;
@@ -141,20 +141,20 @@ bool TAtomicFile::CanReplace() const
     const std::string folder = Folder();
     if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || access(folder.c_str(), W_OK | X_OK) != 0)
         return false;
-    if (stat(FPath.c_str(), &st) != 0)
+    if (stat(path_.c_str(), &st) != 0)
         return errno == ENOENT;
     // The owner's write bit stands for the read-only attribute, and it holds for root as well.
-    return S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) && access(FPath.c_str(), W_OK) == 0;
+    return S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) && access(path_.c_str(), W_OK) == 0;
 }
 
 bool TAtomicFile::Replace(std::string_view text) const
 {
     struct stat old;
-    const bool exists = stat(FPath.c_str(), &old) == 0;
+    const bool exists = stat(path_.c_str(), &old) == 0;
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = TemporaryName(FPath);
+        temporary = TemporaryName(path_);
         fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST)
             return false;
@@ -170,7 +170,7 @@ bool TAtomicFile::Replace(std::string_view text) const
     }
     ok = ok && WriteAll(fd, text) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
-    ok = ok && rename(temporary.c_str(), FPath.c_str()) == 0;
+    ok = ok && rename(temporary.c_str(), path_.c_str()) == 0;
     if (!ok) {
         unlink(temporary.c_str());
         return false;

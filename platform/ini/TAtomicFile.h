@@ -19,7 +19,7 @@ public:
     TAtomicFile(std::string_view name, TUse use);
 
     // The file that is read and replaced: the name as matched, or the target of the link it names.
-    const std::string& Path() const { return FPath; }
+    const std::string& Path() const { return path_; }
 
     // Reads the whole file; false when it is missing or cannot be read. st and fs, when given,
     // receive the status of the file read and of its file system.
@@ -36,5 +36,5 @@ private:
     static std::string FollowLinks(std::string path);
     std::string Folder() const;
 
-    std::string FPath;
+    std::string path_;
 };
