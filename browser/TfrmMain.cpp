@@ -7,6 +7,7 @@
 
 #include "artwork/Artwork.h"
 #include "browser/BrowserButtonStyle.h"
+#include "platform/VirtualKeyCodes.h"
 #include "platform/ini/TIniFile.h"
 #include "platform/sys/DateUtils.h"
 #include "platform/sys/Sys.h"
