@@ -30,6 +30,9 @@ public:
     bool CanReplace() const;
     // Replaces the file with text, keeping its mode (and its owner, where the process may).
     bool Replace(std::string_view text) const;
+    // Replaces the file at exactly path with text in the same way, but gives it mode, and takes the
+    // name as it is: no other case is looked for, and a link in its place is replaced, not followed.
+    static bool ReplaceExactly(const std::string& path, std::string_view text, mode_t mode);
 
 private:
     static std::string MatchCase(std::string_view name);
