@@ -8,6 +8,7 @@
 #include "artwork/Artwork.h"
 #include "browser/BrowserButtonStyle.h"
 #include "platform/TScopeGuard.h"
+#include "platform/VirtualKeyCodes.h"
 #include "platform/ini/TIniFile.h"
 #include "platform/sys/DateUtils.h"
 #include "platform/sys/Sys.h"

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <strings.h>
 #include <unistd.h>
 
@@ -55,12 +56,47 @@ std::string TemporaryName(const std::string& path)
     return FolderOf(path) + "/." + BaseOf(path).substr(0, 200) + suffix;
 }
 
+// Writes text to a new file beside path and renames it over path. The new file gets mode, or without
+// one the mode that a file created by this process gets; and the owner of owner, where the process may.
+bool WriteAndRename(const std::string& path, std::string_view text, std::optional<mode_t> mode,
+                    const struct stat* owner)
+{
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = TemporaryName(path);
+        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    bool ok = !mode || fchmod(fd, *mode) == 0;
+    // Only root may give the file back to its owner; for anyone else the file keeps theirs.
+    if (ok && owner && (owner->st_uid != geteuid() || owner->st_gid != getegid()) &&
+        fchown(fd, owner->st_uid, owner->st_gid) != 0) {
+    }
+    ok = ok && WriteAll(fd, text) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    // The rename itself reaches the disk only with the folder.
+    if (const int dir = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return true;
+}
+
 } // namespace
 
-TAtomicFile::TAtomicFile(std::string_view name, TUse use) : FPath(MatchCase(name))
+TAtomicFile::TAtomicFile(std::string_view name, TUse use) : path_(MatchCase(name))
 {
     if (use == TUse::Write)
-        FPath = FollowLinks(FPath);
+        path_ = FollowLinks(path_);
 }
 
 std::string TAtomicFile::MatchCase(std::string_view name)
@@ -100,13 +136,13 @@ std::string TAtomicFile::FollowLinks(std::string path)
     return path;
 }
 
-std::string TAtomicFile::Folder() const { return FolderOf(FPath); }
+std::string TAtomicFile::Folder() const { return FolderOf(path_); }
 
 bool TAtomicFile::Read(std::string& text, struct stat* st, struct statfs* fs) const
 {
     text.clear();
     // Non-blocking, so that a name that leads to a FIFO does not hang the reader.
-    const int fd = open(FPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat own;
@@ -141,44 +177,21 @@ bool TAtomicFile::CanReplace() const
     const std::string folder = Folder();
     if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || access(folder.c_str(), W_OK | X_OK) != 0)
         return false;
-    if (stat(FPath.c_str(), &st) != 0)
+    if (stat(path_.c_str(), &st) != 0)
         return errno == ENOENT;
     // The owner's write bit stands for the read-only attribute, and it holds for root as well.
-    return S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) && access(FPath.c_str(), W_OK) == 0;
+    return S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) && access(path_.c_str(), W_OK) == 0;
 }
 
 bool TAtomicFile::Replace(std::string_view text) const
 {
     struct stat old;
-    const bool exists = stat(FPath.c_str(), &old) == 0;
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = TemporaryName(FPath);
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST)
-            return false;
-    }
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    if (exists) {
-        ok = fchmod(fd, old.st_mode & 07777) == 0;
-        // Only root may give the file back to its owner; for anyone else the file keeps theirs.
-        if (ok && (old.st_uid != geteuid() || old.st_gid != getegid()) && fchown(fd, old.st_uid, old.st_gid) != 0) {
-        }
-    }
-    ok = ok && WriteAll(fd, text) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temporary.c_str(), FPath.c_str()) == 0;
-    if (!ok) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    // The rename itself reaches the disk only with the folder.
-    if (const int dir = open(Folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
-    return true;
+    if (stat(path_.c_str(), &old) != 0)
+        return WriteAndRename(path_, text, std::nullopt, nullptr);
+    return WriteAndRename(path_, text, old.st_mode & 07777, &old);
+}
+
+bool TAtomicFile::ReplaceExactly(const std::string& path, std::string_view text, mode_t mode)
+{
+    return WriteAndRename(path, text, mode, nullptr);
 }

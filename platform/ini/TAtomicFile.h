@@ -19,7 +19,7 @@ public:
     TAtomicFile(std::string_view name, TUse use);
 
     // The file that is read and replaced: the name as matched, or the target of the link it names.
-    const std::string& Path() const { return FPath; }
+    const std::string& Path() const { return path_; }
 
     // Reads the whole file; false when it is missing or cannot be read. st and fs, when given,
     // receive the status of the file read and of its file system.
@@ -30,11 +30,14 @@ public:
     bool CanReplace() const;
     // Replaces the file with text, keeping its mode (and its owner, where the process may).
     bool Replace(std::string_view text) const;
+    // Replaces the file at exactly path with text in the same way, but gives it mode, and takes the
+    // name as it is: no other case is looked for, and a link in its place is replaced, not followed.
+    static bool ReplaceExactly(const std::string& path, std::string_view text, mode_t mode);
 
 private:
     static std::string MatchCase(std::string_view name);
     static std::string FollowLinks(std::string path);
     std::string Folder() const;
 
-    std::string FPath;
+    std::string path_;
 };

@@ -68,15 +68,15 @@ std::shared_ptr<const TProfileFile> TProfileCache::Load(const char* name)
     struct stat now;
     const bool exact = stat(name, &now) == 0;
     if (exact) {
-        std::lock_guard lock(FLock);
-        for (auto it = FEntries.begin(); it != FEntries.end(); ++it) {
+        std::lock_guard lock(lock_);
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
             if (it->name != name)
                 continue;
             if (SameFile(it->status, now) && CoarseNow() >= it->readAt) {
-                FEntries.splice(FEntries.begin(), FEntries, it);
+                entries_.splice(entries_.begin(), entries_, it);
                 return it->profile;
             }
-            FEntries.erase(it);
+            entries_.erase(it);
             break;
         }
     }
@@ -89,17 +89,17 @@ std::shared_ptr<const TProfileFile> TProfileCache::Load(const char* name)
     const bool read = TAtomicFile(name, TAtomicFile::TUse::Read).Read(text, &status, &fs);
     auto profile = std::make_shared<const TProfileFile>(std::move(text));
     if (exact && read && Trusted(status, long(fs.f_type), before)) {
-        std::lock_guard lock(FLock);
-        std::erase_if(FEntries, [&](const TEntry& e) { return e.name == name; });
-        FEntries.push_front({name, status, readAt, profile});
-        if (FEntries.size() > kEntries)
-            FEntries.pop_back();
+        std::lock_guard lock(lock_);
+        std::erase_if(entries_, [&](const TEntry& e) { return e.name == name; });
+        entries_.push_front({name, status, readAt, profile});
+        if (entries_.size() > kEntries)
+            entries_.pop_back();
     }
     return profile;
 }
 
 void TProfileCache::Forget(const char* name)
 {
-    std::lock_guard lock(FLock);
-    std::erase_if(FEntries, [&](const TEntry& e) { return e.name == name; });
+    std::lock_guard lock(lock_);
+    std::erase_if(entries_, [&](const TEntry& e) { return e.name == name; });
 }

@@ -36,6 +36,6 @@ private:
     static bool Trusted(const struct stat& status, long fsType, const timespec& before);
     static long long CoarseNow();
 
-    std::mutex FLock;
-    std::list<TEntry> FEntries; // most recently read first
+    std::mutex lock_;
+    std::list<TEntry> entries_; // most recently read first
 };

@@ -24,46 +24,46 @@ bool TProfileFile::IsWritableKey(std::string_view key)
 
 bool TProfileFile::IsWritableValue(std::string_view value) { return !HasLineBreak(value); }
 
-TProfileFile::TProfileFile(std::string text) : FText(std::move(text)) { Parse(); }
+TProfileFile::TProfileFile(std::string text) : text_(std::move(text)) { Parse(); }
 
 void TProfileFile::Parse()
 {
-    FLines.clear();
-    FSections.clear();
-    const size_t n = FText.size();
+    lines_.clear();
+    sections_.clear();
+    const size_t n = text_.size();
     // An editor may put a UTF-8 byte-order mark in front; it belongs to no line and is kept as is.
-    size_t pos = std::string_view(FText).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    size_t pos = std::string_view(text_).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     while (pos < n) {
-        size_t end = FText.find_first_of("\r\n", pos);
+        size_t end = text_.find_first_of("\r\n", pos);
         if (end == std::string::npos)
             end = n;
         size_t next = end;
         if (next < n)
-            next += (FText[next] == '\r' && next + 1 < n && FText[next + 1] == '\n') ? 2 : 1;
-        FLines.push_back(ParseLine(pos, end, next));
-        if (FLines.back().kind == TKind::Header) {
-            if (!FSections.empty())
-                FSections.back().end = FLines.size() - 1;
-            FSections.push_back({FLines.size() - 1, 0});
+            next += (text_[next] == '\r' && next + 1 < n && text_[next + 1] == '\n') ? 2 : 1;
+        lines_.push_back(ParseLine(pos, end, next));
+        if (lines_.back().kind == TKind::Header) {
+            if (!sections_.empty())
+                sections_.back().end = lines_.size() - 1;
+            sections_.push_back({lines_.size() - 1, 0});
         }
         pos = next;
     }
-    if (!FSections.empty())
-        FSections.back().end = FLines.size();
+    if (!sections_.empty())
+        sections_.back().end = lines_.size();
 }
 
 TProfileFile::TLine TProfileFile::ParseLine(size_t begin, size_t end, size_t next) const
 {
     TLine line{begin, end, next, TKind::Blank, 0, 0, 0, 0, 0};
-    const std::string_view all(FText);
+    const std::string_view all(text_);
     const std::string_view text = Trim(all.substr(begin, end - begin));
     if (text.empty())
         return line;
-    const size_t first = size_t(text.data() - FText.data());
+    const size_t first = size_t(text.data() - text_.data());
     // A NUL byte ends a name or a value, as it ends the C string that a caller gets.
     auto cut = [&](std::string_view part) {
         part = Trim(part.substr(0, part.find('\0')));
-        return std::pair{size_t(part.data() - FText.data()), part.size()};
+        return std::pair{size_t(part.data() - text_.data()), part.size()};
     };
     auto setName = [&](std::string_view part) {
         auto [at, size] = cut(part);
@@ -83,7 +83,7 @@ TProfileFile::TLine TProfileFile::ParseLine(size_t begin, size_t end, size_t nex
         // empty value again changes nothing.
         line.afterEquals = first + eq + 1;
         size_t from = line.afterEquals;
-        while (from < end && IsBlank(FText[from]))
+        while (from < end && IsBlank(text_[from]))
             ++from;
         const size_t textEnd = first + text.size();
         auto [at, size] = cut(all.substr(from, from < textEnd ? textEnd - from : 0));
@@ -98,19 +98,19 @@ TProfileFile::TLine TProfileFile::ParseLine(size_t begin, size_t end, size_t nex
 
 std::string_view TProfileFile::Name(const TLine& line) const
 {
-    return std::string_view(FText).substr(line.nameBegin, line.nameEnd - line.nameBegin);
+    return std::string_view(text_).substr(line.nameBegin, line.nameEnd - line.nameBegin);
 }
 
 std::string_view TProfileFile::ValueOf(const TLine& line) const
 {
-    return std::string_view(FText).substr(line.valueBegin, line.valueEnd - line.valueBegin);
+    return std::string_view(text_).substr(line.valueBegin, line.valueEnd - line.valueBegin);
 }
 
 const TProfileFile::TSection* TProfileFile::FindSection(std::string_view name) const
 {
     name = Trim(name);
-    for (const TSection& s : FSections)
-        if (SameName(Name(FLines[s.header]), name))
+    for (const TSection& s : sections_)
+        if (SameName(Name(lines_[s.header]), name))
             return &s;
     return nullptr;
 }
@@ -119,8 +119,8 @@ const TProfileFile::TLine* TProfileFile::FindKey(const TSection& section, std::s
 {
     key = Trim(key);
     for (size_t i = section.header + 1; i < section.end; ++i)
-        if (FLines[i].kind == TKind::Key && SameName(Name(FLines[i]), key))
-            return &FLines[i];
+        if (lines_[i].kind == TKind::Key && SameName(Name(lines_[i]), key))
+            return &lines_[i];
     return nullptr;
 }
 
@@ -138,8 +138,8 @@ std::vector<std::string_view> TProfileFile::KeyNames(std::string_view section) c
     std::vector<std::string_view> names;
     if (const TSection* s = FindSection(section))
         for (size_t i = s->header + 1; i < s->end; ++i)
-            if (FLines[i].kind == TKind::Key)
-                names.push_back(Name(FLines[i]));
+            if (lines_[i].kind == TKind::Key)
+                names.push_back(Name(lines_[i]));
     return names;
 }
 
@@ -148,7 +148,7 @@ std::vector<std::string> TProfileFile::Entries(std::string_view section) const
     std::vector<std::string> entries;
     if (const TSection* s = FindSection(section))
         for (size_t i = s->header + 1; i < s->end; ++i) {
-            const TLine& line = FLines[i];
+            const TLine& line = lines_[i];
             if (line.kind == TKind::Key)
                 entries.push_back(std::string(Name(line)) + "=" + std::string(ValueOf(line)));
             else if (line.kind == TKind::Other && line.nameBegin != line.nameEnd)
@@ -160,8 +160,8 @@ std::vector<std::string> TProfileFile::Entries(std::string_view section) const
 std::vector<std::string_view> TProfileFile::SectionNames() const
 {
     std::vector<std::string_view> names;
-    for (const TSection& s : FSections)
-        if (std::string_view name = Name(FLines[s.header]); !name.empty())
+    for (const TSection& s : sections_)
+        if (std::string_view name = Name(lines_[s.header]); !name.empty())
             names.push_back(name);
     return names;
 }
@@ -172,27 +172,27 @@ bool TProfileFile::SetValue(std::string_view section, std::string_view key, std:
     key = Trim(key);
     const TSection* s = FindSection(section);
     if (!s) {
-        if (!FText.empty() && FText.back() != '\n' && FText.back() != '\r')
-            FText += kLineEnd;
-        FText.append("[").append(section).append("]").append(kLineEnd);
-        FText.append(key).append("=").append(value).append(kLineEnd);
+        if (!text_.empty() && text_.back() != '\n' && text_.back() != '\r')
+            text_ += kLineEnd;
+        text_.append("[").append(section).append("]").append(kLineEnd);
+        text_.append(key).append("=").append(value).append(kLineEnd);
     } else if (const TLine* line = FindKey(*s, key)) {
         // The new value takes the place of the old one and of whatever followed it on the line.
         // The blanks before the old value stay, unless the new value brings blanks of its own;
         // so writing the same value again changes nothing.
         const size_t from = !value.empty() && IsBlank(value.front()) ? line->afterEquals : line->valueBegin;
-        if (std::string_view(FText).substr(from, line->end - from) == value)
+        if (std::string_view(text_).substr(from, line->end - from) == value)
             return false;
-        FText.replace(from, line->end - from, value);
+        text_.replace(from, line->end - from, value);
     } else {
         size_t last = s->header;
         for (size_t i = s->header + 1; i < s->end; ++i)
-            if (FLines[i].kind == TKind::Key)
+            if (lines_[i].kind == TKind::Key)
                 last = i;
-        const TLine& after = FLines[last];
+        const TLine& after = lines_[last];
         std::string added = after.next == after.end ? std::string(kLineEnd) : std::string();
         added.append(key).append("=").append(value).append(kLineEnd);
-        FText.insert(after.next, added);
+        text_.insert(after.next, added);
     }
     Parse();
     return true;
@@ -207,9 +207,9 @@ bool TProfileFile::DeleteKey(std::string_view section, std::string_view key)
     bool changed = false;
     // From the back, so that the offsets of the lines still to go stay valid.
     for (size_t i = s->end; i-- > s->header + 1;) {
-        const TLine& line = FLines[i];
+        const TLine& line = lines_[i];
         if (line.kind == TKind::Key && SameName(Name(line), key)) {
-            FText.erase(line.begin, line.next - line.begin);
+            text_.erase(line.begin, line.next - line.begin);
             changed = true;
         }
     }
@@ -222,13 +222,13 @@ bool TProfileFile::DeleteSection(std::string_view section)
 {
     section = Trim(section);
     bool changed = false;
-    for (size_t i = FSections.size(); i-- > 0;) {
-        const TSection& s = FSections[i];
-        if (!SameName(Name(FLines[s.header]), section))
+    for (size_t i = sections_.size(); i-- > 0;) {
+        const TSection& s = sections_[i];
+        if (!SameName(Name(lines_[s.header]), section))
             continue;
-        const size_t from = FLines[s.header].begin;
-        const size_t to = s.end < FLines.size() ? FLines[s.end].begin : FText.size();
-        FText.erase(from, to - from);
+        const size_t from = lines_[s.header].begin;
+        const size_t to = s.end < lines_.size() ? lines_[s.end].begin : text_.size();
+        text_.erase(from, to - from);
         changed = true;
     }
     if (changed)

@@ -15,7 +15,7 @@ class TProfileFile {
 public:
     explicit TProfileFile(std::string text = {});
 
-    const std::string& Text() const { return FText; }
+    const std::string& Text() const { return text_; }
 
     // The value of the key, blanks trimmed, quotes kept; nothing when the section or key is absent.
     std::optional<std::string_view> Value(std::string_view section, std::string_view key) const;
@@ -66,7 +66,7 @@ private:
     static char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
     enum class TKind { Blank, Comment, Header, Key, Other };
-    // Offsets into FText. [begin, end) is the line without its line end, next the start of the
+    // Offsets into text_. [begin, end) is the line without its line end, next the start of the
     // following line. For headers the name, for keys the name, the value and what follows the
     // '=', for other lines the trimmed text as the name.
     struct TLine {
@@ -86,7 +86,7 @@ private:
     const TSection* FindSection(std::string_view name) const;
     const TLine* FindKey(const TSection& section, std::string_view key) const;
 
-    std::string FText;
-    std::vector<TLine> FLines;
-    std::vector<TSection> FSections;
+    std::string text_;
+    std::vector<TLine> lines_;
+    std::vector<TSection> sections_;
 };

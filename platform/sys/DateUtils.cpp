@@ -106,40 +106,40 @@ std::string DateOrder() {
 
 class TScanner {
 public:
-  explicit TScanner(const std::string& text) : FText(text) {}
+  explicit TScanner(const std::string& text) : text_(text) {}
 
   void SkipBlanks() {
-    while (FPos < FText.size() && (FText[FPos] == ' ' || FText[FPos] == '\t')) ++FPos;
+    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
   }
   bool AtEnd() {
     SkipBlanks();
-    return FPos == FText.size();
+    return pos_ == text_.size();
   }
   // Up to four digits; the count is returned in digits.
   bool Number(int& value, int& digits) {
     SkipBlanks();
     value = 0;
     digits = 0;
-    while (FPos < FText.size() && FText[FPos] >= '0' && FText[FPos] <= '9' && digits < 4) {
-      value = value * 10 + (FText[FPos++] - '0');
+    while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9' && digits < 4) {
+      value = value * 10 + (text_[pos_++] - '0');
       ++digits;
     }
     return digits > 0;
   }
   bool Char(char c) {
     SkipBlanks();
-    if (FPos < FText.size() && FText[FPos] == c) {
-      ++FPos;
+    if (pos_ < text_.size() && text_[pos_] == c) {
+      ++pos_;
       return true;
     }
     return false;
   }
-  size_t Pos() const { return FPos; }
-  void Reset(size_t pos) { FPos = pos; }
+  size_t Pos() const { return pos_; }
+  void Reset(size_t pos) { pos_ = pos; }
 
 private:
-  const std::string& FText;
-  size_t FPos = 0;
+  const std::string& text_;
+  size_t pos_ = 0;
 };
 
 bool ScanDateSeparator(TScanner& s, char& used) {

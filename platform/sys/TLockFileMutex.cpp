@@ -71,8 +71,8 @@ std::string TLockFileMutex::LockFileName(const std::string& name) {
 }
 
 intptr_t TLockFileMutex::AddHandle(int fd) {
-  intptr_t handle = FNextHandle++;
-  FHandles[handle] = fd;
+  intptr_t handle = nextHandle_++;
+  handles_[handle] = fd;
   return handle;
 }
 
@@ -124,8 +124,8 @@ intptr_t TLockFileMutex::OpenMutex(const std::string& name) {
 }
 
 void TLockFileMutex::CloseHandle(intptr_t handle) {
-  auto it = FHandles.find(handle);
-  if (it == FHandles.end()) return;
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) return;
   if (it->second >= 0) close(it->second);
-  FHandles.erase(it);
+  handles_.erase(it);
 }

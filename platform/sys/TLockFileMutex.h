@@ -33,6 +33,6 @@ public:
 private:
   intptr_t AddHandle(int fd);
 
-  std::map<intptr_t, int> FHandles; // handle -> descriptor, -1 for an unnamed mutex
-  intptr_t FNextHandle = 1;
+  std::map<intptr_t, int> handles_; // handle -> descriptor, -1 for an unnamed mutex
+  intptr_t nextHandle_ = 1;
 };

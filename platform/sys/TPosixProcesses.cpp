@@ -84,12 +84,12 @@ void TPosixProcesses::WinExec(const std::string& fileName) {
   posix_spawnattr_setsigdefault(&attr, &all);
   char* argv[] = {program.data(), nullptr};
   pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), nullptr, &attr, argv, environ) == 0) FChildren.push_back(pid);
+  if (posix_spawn(&pid, program.c_str(), nullptr, &attr, argv, environ) == 0) children_.push_back(pid);
   posix_spawnattr_destroy(&attr);
 }
 
 void TPosixProcesses::ReapChildren() {
-  std::erase_if(FChildren, [](int pid) {
+  std::erase_if(children_, [](int pid) {
     int status = 0;
     pid_t r = waitpid(pid, &status, WNOHANG);
     return r == pid || (r < 0 && errno == ECHILD);

@@ -20,5 +20,5 @@ private:
   // snapshot would list under the name of a program that is gone.
   void ReapChildren();
 
-  std::vector<int> FChildren;
+  std::vector<int> children_;
 };

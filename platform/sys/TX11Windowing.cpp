@@ -30,7 +30,7 @@ std::vector<long> Property(Display* display, Window window, const char* name, At
 
 bool TX11Windowing::ManagerRuns() {
   bool runs = false;
-  FX.Trapped([&](Display* d) {
+  connection_.Trapped([&](Display* d) {
     Window root = DefaultRootWindow(d);
     std::vector<long> check = Property(d, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
     if (check.empty() || check[0] == 0) return;
@@ -50,7 +50,7 @@ bool TX11Windowing::ManagerKeepsActiveWindow(Display* display) {
 }
 
 HWND TX11Windowing::GetForegroundWindow() {
-  Display* display = FX.Get();
+  Display* display = connection_.Get();
   if (!display) return 0;
   Window root = DefaultRootWindow(display);
   if (ManagerKeepsActiveWindow(display)) {
@@ -64,7 +64,7 @@ HWND TX11Windowing::GetForegroundWindow() {
   // The focus may rest on a child of the program's window; the answer is the program's own
   // top-level window, the one that carries WM_STATE, or else the one just below the root.
   Window result = 0;
-  FX.Trapped([&](Display* d) {
+  connection_.Trapped([&](Display* d) {
     Atom wmState = XInternAtom(d, "WM_STATE", False);
     for (Window w = focus; w != root && w != None;) {
       int format = 0;
@@ -92,7 +92,7 @@ HWND TX11Windowing::GetForegroundWindow() {
 
 void TX11Windowing::SetForegroundWindow(HWND window) {
   if (window == 0) return;
-  Display* display = FX.Get();
+  Display* display = connection_.Get();
   if (!display) return;
   if (ManagerKeepsActiveWindow(display)) {
     XEvent ev{};
@@ -104,16 +104,16 @@ void TX11Windowing::SetForegroundWindow(HWND window) {
     // surface, and managers that prevent focus stealing let only such requests through.
     ev.xclient.data.l[0] = 2;
     ev.xclient.data.l[1] = CurrentTime;
-    FX.Trapped([&](Display* d) {
+    connection_.Trapped([&](Display* d) {
       XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
     });
     return;
   }
-  FX.Trapped([&](Display* d) { XSetInputFocus(d, Window(window), RevertToParent, CurrentTime); });
+  connection_.Trapped([&](Display* d) { XSetInputFocus(d, Window(window), RevertToParent, CurrentTime); });
 }
 
 TPoint TX11Windowing::GetCursorPos() {
-  Display* display = FX.Get();
+  Display* display = connection_.Get();
   if (!display) return {};
   Window rootReturn = None, child = None;
   int rootX = 0, rootY = 0, winX = 0, winY = 0;
@@ -123,7 +123,7 @@ TPoint TX11Windowing::GetCursorPos() {
 }
 
 TRect TX11Windowing::WorkArea() {
-  Display* display = FX.Get();
+  Display* display = connection_.Get();
   if (!display) return {};
   int screen = DefaultScreen(display);
   TRect whole{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};

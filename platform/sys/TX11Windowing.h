@@ -17,5 +17,5 @@ private:
   // Whether a window manager runs at all.
   bool ManagerRuns();
 
-  TXConnection FX;
+  TXConnection connection_;
 };

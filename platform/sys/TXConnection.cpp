@@ -19,20 +19,20 @@ int TrapHandler(Display* display, XErrorEvent* error) {
 } // namespace
 
 TXConnection::~TXConnection() {
-  if (FDisplay) XCloseDisplay(FDisplay);
+  if (display_) XCloseDisplay(display_);
 }
 
 Display* TXConnection::Get() {
-  if (!FDisplay) FDisplay = XOpenDisplay(nullptr);
-  if (!FDisplay) return nullptr;
+  if (!display_) display_ = XOpenDisplay(nullptr);
+  if (!display_) return nullptr;
   // Nothing here asks for events, but the server sends every client the news of a changed
   // keyboard map; without taking it in, keysyms would go on resolving to the old keycodes.
-  while (XPending(FDisplay) > 0) {
+  while (XPending(display_) > 0) {
     XEvent ev;
-    XNextEvent(FDisplay, &ev);
+    XNextEvent(display_, &ev);
     if (ev.type == MappingNotify) XRefreshKeyboardMapping(&ev.xmapping);
   }
-  return FDisplay;
+  return display_;
 }
 
 bool TXConnection::Trapped(const std::function<void(Display*)>& work) {

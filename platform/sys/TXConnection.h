@@ -20,5 +20,5 @@ public:
   bool Trapped(const std::function<void(Display*)>& work);
 
 private:
-  Display* FDisplay = nullptr;
+  Display* display_ = nullptr;
 };

@@ -12,20 +12,20 @@ constexpr unsigned kScanOffset = 8;
 
 unsigned TXTestKeyInput::KeycodeOf(uint32_t vk) {
   const TVirtualKey* key = FindVirtualKey(vk);
-  Display* display = key ? FX.Get() : nullptr;
+  Display* display = key ? connection_.Get() : nullptr;
   return display ? XKeysymToKeycode(display, key->KeySym) : 0;
 }
 
 void TXTestKeyInput::keybd_event(uint8_t vk, uint8_t /*scan*/, uint32_t flags, uintptr_t /*extra*/) {
   unsigned keycode = KeycodeOf(vk);
   if (keycode == 0) return;
-  Display* display = FX.Get();
+  Display* display = connection_.Get();
   // A server without the extension would answer the request with an error that ends the program.
-  if (FHasXTest < 0) {
+  if (hasXTest_ < 0) {
     int event = 0, error = 0, major = 0, minor = 0;
-    FHasXTest = XTestQueryExtension(display, &event, &error, &major, &minor) ? 1 : 0;
+    hasXTest_ = XTestQueryExtension(display, &event, &error, &major, &minor) ? 1 : 0;
   }
-  if (!FHasXTest) return;
+  if (!hasXTest_) return;
   XTestFakeKeyEvent(display, keycode, (flags & KEYEVENTF_KEYUP) ? False : True, CurrentTime);
   XFlush(display);
 }
@@ -36,7 +36,7 @@ uint32_t TXTestKeyInput::MapVirtualKeyA(uint32_t code, uint32_t mapType) {
     return keycode >= kScanOffset ? keycode - kScanOffset : 0;
   }
   if (mapType != MAPVK_VSC_TO_VK && mapType != MAPVK_VSC_TO_VK_EX) return 0;
-  Display* display = FX.Get();
+  Display* display = connection_.Get();
   if (!display) return 0;
   int minKeycode = 0, maxKeycode = 0;
   XDisplayKeycodes(display, &minKeycode, &maxKeycode);

@@ -14,6 +14,6 @@ private:
   // 0 when the display is missing or the key is not on the server's keyboard.
   unsigned KeycodeOf(uint32_t vk);
 
-  TXConnection FX;
-  int FHasXTest = -1; // unknown until the display is first used
+  TXConnection connection_;
+  int hasXTest_ = -1; // unknown until the display is first used
 };

@@ -4,12 +4,15 @@
 #include "platform/ini/TAtomicFile.h"
 #include "tests/ini/TTempFolder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -82,6 +85,47 @@ TEST(AtomicWrite, KilledWriterLeavesAWholeVersion)
     }
     RecordProperty("versions", int(last));
     RecordProperty("reads", readsDuringWrites);
+}
+
+// The exact replace keeps to the name it is given: a link there is replaced rather than its target
+// written, a name differing only in case is left alone, and the mode is the one asked for whatever
+// the umask and the old file's mode.
+TEST(AtomicWrite, ExactReplaceTakesTheNameAsItIsAndGivesTheMode)
+{
+    TTempFolder folder;
+    folder.Write("target", "old");
+    chmod(folder.Path("target").c_str(), 0600);
+    ASSERT_EQ(symlink("target", folder.Path("entry").c_str()), 0);
+    folder.Write("other", "old");
+    folder.Write("kept", "old");
+    chmod(folder.Path("kept").c_str(), 0600);
+    const mode_t umaskBefore = umask(077);
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {{"entry", "link replaced"}, {"Other", "new name"}, {"kept", "mode set"}};
+    for (const auto& c : cases)
+        EXPECT_TRUE(TAtomicFile::ReplaceExactly(folder.Path(c.name), c.text, 0644)) << c.name;
+    umask(umaskBefore);
+
+    for (const auto& c : cases) {
+        struct stat st;
+        ASSERT_EQ(lstat(folder.Path(c.name).c_str(), &st), 0) << c.name;
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << c.name;
+        EXPECT_EQ(st.st_mode & 07777, 0644u) << c.name;
+        EXPECT_EQ(folder.Read(c.name), c.text);
+    }
+    EXPECT_EQ(folder.Read("target"), "old");
+    EXPECT_EQ(folder.Read("other"), "old");
+
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.Path().c_str());
+    while (const dirent* e = readdir(dir))
+        if (const std::string name = e->d_name; name != "." && name != "..")
+            names.push_back(name);
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Other", "entry", "kept", "other", "target"})) << "no file left behind";
 }
 
 } // namespace

@@ -23,7 +23,7 @@ public:
   std::vector<std::string> Calls;
 
 private:
-  std::map<std::string, int> FHolders; // handles per name, ours and the others'
-  std::map<intptr_t, std::string> FHandles;
-  intptr_t FNextHandle = 1;
+  std::map<std::string, int> holders_; // handles per name, ours and the others'
+  std::map<intptr_t, std::string> handles_;
+  intptr_t nextHandle_ = 1;
 };
