@@ -11,15 +11,15 @@ loopback, RUNS times each, and reports for each browser:
 
 and Tovira's ratios to the other two. Every run starts with fresh home, cache and profile folders.
 
-Usage: start_bench.py [--tovira PATH] [--runs N]
+Usage: start_bench.py [--tovira PATH] [--page-server PATH] [--runs N]
   PATH defaults to build/kiosk/Tovira (what ./run.sh installs); the program is copied into a
-  temporary folder with a settings file that makes the page its home page.
+  temporary folder with a settings file that makes the page its home page. The page comes from
+  the tests' page server (build/tests/e2e/support/page_server by default).
 
 surf and chromium are installed with apt-get when missing (as root), so that the test command does
 not need them.
 """
 import argparse
-import http.server
 import os
 import shutil
 import signal
@@ -43,45 +43,43 @@ PAGE = """<!DOCTYPE html>
 for (var i = 1; i <= 100; i++) { var li = document.createElement("li"); li.textContent = "项目 " + i; document.getElementById("l").appendChild(li); }
 window.addEventListener("load", function () {
   var at = performance.timeOrigin + performance.now();
-  fetch("/loaded?run=" + encodeURIComponent(location.search.slice(1)) + "&at=" + at, { cache: "no-store" });
+  fetch("/report?run=" + encodeURIComponent(location.search.slice(1)) + "&at=" + at, { cache: "no-store" });
 });
 </script></body></html>
 """
 
 
 class Server:
-    """The page, and the load reports: run id -> epoch milliseconds of the load event."""
+    """The page from the tests' page server, and the load reports: run id -> epoch milliseconds of
+    the load event."""
 
-    def __init__(self):
+    def __init__(self, program):
         self.loads = {}
         self.cond = threading.Condition()
-        outer = self
+        self.folder = tempfile.mkdtemp(prefix="start-bench-pages-")
+        with open(os.path.join(self.folder, "page.html"), "w", encoding="utf-8") as f:
+            f.write(PAGE)
+        self.proc = subprocess.Popen([program, self.folder], stdout=subprocess.PIPE, text=True)
+        first = self.proc.stdout.readline().split()
+        if len(first) != 2 or first[0] != "port":
+            sys.exit("start_bench: the page server did not start")
+        self.port = int(first[1])
+        threading.Thread(target=self._read_reports, daemon=True).start()
 
-        class Handler(http.server.BaseHTTPRequestHandler):
-            def do_GET(self):
-                url = urllib.parse.urlparse(self.path)
-                if url.path == "/loaded":
-                    q = urllib.parse.parse_qs(url.query)
-                    with outer.cond:
-                        outer.loads[q["run"][0]] = float(q["at"][0])
-                        outer.cond.notify_all()
-                    self.send_response(204)
-                    self.end_headers()
-                    return
-                body = PAGE.encode()
-                self.send_response(200)
-                self.send_header("Content-Type", "text/html; charset=utf-8")
-                self.send_header("Content-Length", str(len(body)))
-                self.send_header("Cache-Control", "no-store")
-                self.end_headers()
-                self.wfile.write(body)
+    def _read_reports(self):
+        for line in self.proc.stdout:
+            if not line.startswith("report "):
+                continue
+            q = urllib.parse.parse_qs(line[len("report "):].strip())
+            if "run" in q and "at" in q:
+                with self.cond:
+                    self.loads[q["run"][0]] = float(q["at"][0])
+                    self.cond.notify_all()
 
-            def log_message(self, *args):
-                pass
-
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.port = self.httpd.server_address[1]
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
 
     def url(self, run):
         return "http://127.0.0.1:%d/page.html?%s" % (self.port, run)
@@ -244,15 +242,19 @@ def one_run(browser, server, display, run_id):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--tovira", default=os.path.join(REPO, "build", "kiosk", "Tovira"))
+    parser.add_argument("--page-server", default=os.path.join(REPO, "build", "tests", "e2e", "support", "page_server"))
     parser.add_argument("--runs", type=int, default=7)
     args = parser.parse_args()
     if args.runs < 5:
         sys.exit("start_bench: at least 5 runs of each browser")
     if not os.access(args.tovira, os.X_OK):
         sys.exit("start_bench: no Tovira at %s (run ./run.sh, or give --tovira)" % args.tovira)
+    if not os.access(args.page_server, os.X_OK):
+        sys.exit("start_bench: no page server at %s (build the page_server target, or give --page-server)"
+                 % args.page_server)
     ensure_packages()
 
-    server = Server()
+    server = Server(args.page_server)
     xvfb, display = start_xvfb()
     browsers = [Tovira(args.tovira), Surf(), Chromium()]
     try:
@@ -269,6 +271,7 @@ def main():
     finally:
         xvfb.terminate()
         xvfb.wait()
+        server.stop()
 
     print()
     print("%-9s %14s %14s" % ("browser", "start (median)", "PSS (median)"))

@@ -34,7 +34,7 @@ protected:
     ASSERT_NE(win_, 0u);
     // The form's handle is its X window, so system services can name it.
     EXPECT_EQ(shown->substr(6), std::to_string(win_));
-    ASSERT_TRUE(TXvfb::WaitUntil([&] { return x_->PixelAt(Center(kBtnA).X, Center(kBtnA).Y) == kBtnA.rgb; }, kWait))
+    ASSERT_TRUE(WaitUntil([&] { return x_->PixelAt(Center(kBtnA).X, Center(kBtnA).Y) == kBtnA.rgb; }, kWait))
         << "the form was not painted";
   }
 
@@ -81,7 +81,7 @@ protected:
 
 TEST_P(GtkBackendTest, KioskWindowCoversTheScreenShowsTheFormAndTakesClicks) {
   ASSERT_NO_FATAL_FAILURE(Start({"--kiosk", "--native"}));
-  EXPECT_TRUE(TXvfb::WaitUntil([&] { return Geometry() == TRect{0, 0, 1024, 768}; }, kWait))
+  EXPECT_TRUE(WaitUntil([&] { return Geometry() == TRect{0, 0, 1024, 768}; }, kWait))
       << "geometry " << Geometry().Left << "," << Geometry().Top << " " << Geometry().Width() << "x"
       << Geometry().Height();
 
@@ -117,12 +117,12 @@ TEST_P(GtkBackendTest, KioskWindowCoversTheScreenShowsTheFormAndTakesClicks) {
 
 TEST_P(GtkBackendTest, ModalDialogIsCentredAboveItsOwnerWhichTakesNoInput) {
   ASSERT_NO_FATAL_FAILURE(Start({"--kiosk"}));
-  ASSERT_TRUE(TXvfb::WaitUntil([&] { return Geometry() == TRect{0, 0, 1024, 768}; }, kWait));
+  ASSERT_TRUE(WaitUntil([&] { return Geometry() == TRect{0, 0, 1024, 768}; }, kWait));
   Click(kBtnDialog);
   ASSERT_TRUE(app_->WaitForLine("shown dialog", kWait));
   const XWindow dialog = x_->FindWindowByName(kDialogCaption, kWait);
   ASSERT_NE(dialog, 0u);
-  ASSERT_TRUE(TXvfb::WaitUntil([&] {
+  ASSERT_TRUE(WaitUntil([&] {
     const TPoint p = Center(kDlgOk, dialog);
     return x_->PixelAt(p.X, p.Y) == kDlgOk.rgb;
   }, kWait)) << "the dialog is not above its stay-on-top owner";
@@ -138,11 +138,14 @@ TEST_P(GtkBackendTest, ModalDialogIsCentredAboveItsOwnerWhichTakesNoInput) {
 
   const size_t before = app_->Lines().size();
   Click(kBtnA); // on the owner, outside the dialog
+  // A window manager holds the pointer while it focuses and raises the owner for that press;
+  // a press sent before it lets go can be lost.
+  ASSERT_TRUE(WaitUntil([&] { return !x_->PointerGrabbed(); }, kWait)) << "the pointer stayed grabbed";
   Click(kDlgOk, 1, dialog);
   EXPECT_TRUE(app_->WaitForLine("clicked dlgOk", kWait));
   EXPECT_TRUE(app_->WaitForLine("dialog result 1", kWait));
   EXPECT_FALSE(Saw("clicked btnA", before)) << "the owner took a click while the dialog was modal";
-  EXPECT_TRUE(TXvfb::WaitUntil([&] { return !x_->WindowViewable(dialog); }, kWait));
+  EXPECT_TRUE(WaitUntil([&] { return !x_->WindowViewable(dialog); }, kWait));
 
   Click(kBtnA);
   EXPECT_TRUE(app_->WaitForLine("clicked btnA", kWait)) << "the owner stayed disabled";
@@ -174,18 +177,18 @@ TEST_P(GtkBackendTest, KeysReachTheFocusedControlWhereverThePointerIs) {
 
 TEST_P(GtkBackendTest, BorderlessWindowIsPlacedMovedByItsCaptionAndMinimised) {
   ASSERT_NO_FATAL_FAILURE(Start({}));
-  EXPECT_TRUE(TXvfb::WaitUntil([&] { return Geometry() == kNormalBounds; }, kWait))
+  EXPECT_TRUE(WaitUntil([&] { return Geometry() == kNormalBounds; }, kWait))
       << "geometry " << Geometry().Left << "," << Geometry().Top << " " << Geometry().Width() << "x"
       << Geometry().Height();
 
   const TPoint from = Center(kCaption);
   x_->Drag(from.X, from.Y, from.X + 60, from.Y + 40);
   EXPECT_TRUE(app_->WaitForLine("moved 160 120", kWait));
-  EXPECT_TRUE(TXvfb::WaitUntil([&] { return Geometry() == kNormalBounds.Offset(60, 40); }, kWait));
+  EXPECT_TRUE(WaitUntil([&] { return Geometry() == kNormalBounds.Offset(60, 40); }, kWait));
 
   Click(kBtnMin);
   EXPECT_TRUE(app_->WaitForLine("clicked btnMin", kWait));
-  EXPECT_TRUE(TXvfb::WaitUntil([&] { return !x_->WindowViewable(win_); }, kWait)) << "still shown";
+  EXPECT_TRUE(WaitUntil([&] { return !x_->WindowViewable(win_); }, kWait)) << "still shown";
 }
 
 TEST_P(GtkBackendTest, CloseRequestFromTheSystemClosesTheForm) {

@@ -2,7 +2,7 @@
 // ever sees whole versions.
 #include "platform/ini/Profile.h"
 #include "platform/ini/TAtomicFile.h"
-#include "tests/ini/TTempFolder.h"
+#include "TTempFolder.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 // The profile functions keep a parsed copy of a file that has been left alone for a while; every
 // kind of change to such a file must still be seen by the next read.
 #include "platform/ini/Profile.h"
-#include "tests/ini/TTempFolder.h"
+#include "TTempFolder.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Reading through the profile functions: file bytes in, one call, the bytes that land in the buffer
 // and the count returned.
 #include "platform/ini/Profile.h"
-#include "tests/ini/TTempFolder.h"
+#include "TTempFolder.h"
 
 #include <gtest/gtest.h>
 #include <vector>

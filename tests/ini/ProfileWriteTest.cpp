@@ -1,6 +1,6 @@
 // Writing through the profile functions: file bytes in, one call, file bytes out.
 #include "platform/ini/Profile.h"
-#include "tests/ini/TTempFolder.h"
+#include "TTempFolder.h"
 
 #include <dirent.h>
 #include <functional>

@@ -1,7 +1,7 @@
 // TIniFile over the profile functions, with the settings file as the browser and the settings tool
 // use it.
 #include "platform/ini/TIniFile.h"
-#include "tests/ini/TTempFolder.h"
+#include "TTempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <glib.h>
 #include <sys/stat.h>
 
-#include "TestSupport.h"
+#include "TTempFolder.h"
 #include "platform/sys/TXdgAutoStart.h"
 
 namespace {
@@ -16,7 +16,7 @@ protected:
     const char* old = getenv("XDG_CONFIG_DIRS");
     FHadOld = old != nullptr;
     if (old) FOld = old;
-    SetConfigDirs(FTemp / "xdg" + ":/etc/xdg");
+    SetConfigDirs(FTemp.Path("xdg") + ":/etc/xdg");
   }
   void TearDown() override {
     if (FHadOld) setenv("XDG_CONFIG_DIRS", FOld.c_str(), 1);
@@ -24,7 +24,7 @@ protected:
   }
   static void SetConfigDirs(const std::string& value) { setenv("XDG_CONFIG_DIRS", value.c_str(), 1); }
 
-  TTempDir FTemp;
+  TTempFolder FTemp;
   std::string FOld;
   bool FHadOld = false;
 };
@@ -74,13 +74,13 @@ TEST_F(AutoStart, EntryLivesInTheFirstAbsoluteConfigFolder) {
 
 TEST_F(AutoStart, WriteCreatesTheEntryAndDeleteRemovesIt) {
   TXdgAutoStart entry;
-  const std::string file = FTemp / "xdg/autostart/Tovira.desktop";
+  const std::string file = FTemp.Path("xdg/autostart/Tovira.desktop");
   EXPECT_FALSE(entry.ValueExists());
   EXPECT_TRUE(entry.Delete()); // nothing to remove is no failure
 
   ASSERT_TRUE(entry.Write("/opt/my kiosk/To\"vira"));
   EXPECT_TRUE(entry.ValueExists());
-  EXPECT_EQ(ReadFile(file), "[Desktop Entry]\n"
+  EXPECT_EQ(FTemp.Read("xdg/autostart/Tovira.desktop"), "[Desktop Entry]\n"
                             "Type=Application\n"
                             "Name=Tovira\n"
                             "Exec=\"/opt/my kiosk/To\\\\\"vira\"\n"
@@ -90,15 +90,15 @@ TEST_F(AutoStart, WriteCreatesTheEntryAndDeleteRemovesIt) {
   EXPECT_EQ(st.st_mode & 0777, 0644u);
 
   ASSERT_TRUE(entry.Write("/opt/tovira/Tovira"));
-  EXPECT_NE(ReadFile(file).find("\nExec=/opt/tovira/Tovira\n"), std::string::npos);
+  EXPECT_NE(FTemp.Read("xdg/autostart/Tovira.desktop").find("\nExec=/opt/tovira/Tovira\n"), std::string::npos);
 
   EXPECT_TRUE(entry.Delete());
   EXPECT_FALSE(entry.ValueExists());
 }
 
 TEST_F(AutoStart, WriteFailsWhereTheFolderCannotBeMade) {
-  WriteFile(FTemp / "plain-file", "");
-  SetConfigDirs(FTemp / "plain-file");
+  FTemp.Write("plain-file", "");
+  SetConfigDirs(FTemp.Path("plain-file"));
   TXdgAutoStart entry;
   EXPECT_FALSE(entry.Write("/opt/tovira/Tovira"));
   EXPECT_FALSE(entry.ValueExists());

@@ -7,7 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "TestSupport.h"
+#include "TChildProcess.h"
+#include "TTempFolder.h"
 #include "platform/sys/TLockFileMutex.h"
 
 namespace {
@@ -28,10 +29,14 @@ protected:
   }
 
   // A helper process that creates or opens the name and holds its handle until told to end.
-  static std::unique_ptr<TChild> Holder(const char* mode, const std::string& name, std::string& said) {
-    auto child = std::make_unique<TChild>(std::vector<std::string>{HelperPath(), mode, name});
-    said = child->ReadLine().value_or("no answer");
+  static std::unique_ptr<TChildProcess> Holder(const char* mode, const std::string& name, std::string& said) {
+    auto child = Helper({SYS_HELPER, mode, name});
+    said = child->ReadLine(kWait).value_or("no answer");
     return child;
+  }
+  // The helper with a pipe to its input: it holds its handle until the input ends.
+  static std::unique_ptr<TChildProcess> Helper(const std::vector<std::string>& argv) {
+    return std::make_unique<TChildProcess>(argv, std::vector<std::string>{}, TChildProcess::TOptions{.pipeInput = true});
   }
   static std::string AnswerOf(const char* mode, const std::string& name) {
     std::string said;
@@ -39,7 +44,8 @@ protected:
     return said;
   }
 
-  TTempDir FRuntime;
+  static constexpr int kWait = 5000;
+  TTempFolder FRuntime;
   std::string FOld;
   bool FHadOld = false;
 };
@@ -60,12 +66,12 @@ TEST_F(LockFileMutex, NameExistsWhileAnyProcessHoldsItAndVanishesWithTheLast) {
 
   // A holder that is killed outright lets go of its handle; the other one keeps the name.
   first->Kill(SIGKILL);
-  ASSERT_TRUE(first->Wait());
+  ASSERT_TRUE(first->Wait(kWait));
   intptr_t opened = m.OpenMutex(name);
   EXPECT_NE(opened, 0);
 
   second->CloseInput();
-  ASSERT_TRUE(second->Wait());
+  ASSERT_TRUE(second->Wait(kWait));
   EXPECT_EQ(AnswerOf("mutex-create", name), "exists"); // our handle from OpenMutex still holds it
 
   m.CloseHandle(opened);
@@ -88,7 +94,7 @@ TEST_F(LockFileMutex, HandlesOfOneProcessCountLikeThoseOfOthers) {
   }
   // Every name has a file of its own inside the folder, whatever characters it holds.
   size_t files = 0;
-  for (const auto& e : std::filesystem::directory_iterator(FRuntime / "tovira-mutex")) {
+  for (const auto& e : std::filesystem::directory_iterator(FRuntime.Path("tovira-mutex"))) {
     EXPECT_EQ(e.path().extension(), ".lock");
     ++files;
   }
@@ -104,13 +110,12 @@ TEST_F(LockFileMutex, HandlesOfOneProcessCountLikeThoseOfOthers) {
 TEST_F(LockFileMutex, OfManyProcessesCreatingOneNameAtOnceExactlyOneIsFirst) {
   for (int round = 0; round < 10; ++round) {
     const std::string name = "Race" + std::to_string(round);
-    std::vector<std::unique_ptr<TChild>> racers;
-    for (int i = 0; i < 6; ++i)
-      racers.push_back(std::make_unique<TChild>(std::vector<std::string>{HelperPath(), "mutex-create", name, "wait"}));
+    std::vector<std::unique_ptr<TChildProcess>> racers;
+    for (int i = 0; i < 6; ++i) racers.push_back(Helper({SYS_HELPER, "mutex-create", name, "wait"}));
     for (auto& r : racers) r->Write("g");
     int firsts = 0, others = 0;
     for (auto& r : racers) {
-      std::string said = r->ReadLine().value_or("no answer");
+      std::string said = r->ReadLine(kWait).value_or("no answer");
       firsts += said == "first";
       others += said == "exists";
     }
@@ -120,8 +125,8 @@ TEST_F(LockFileMutex, OfManyProcessesCreatingOneNameAtOnceExactlyOneIsFirst) {
 }
 
 TEST_F(LockFileMutex, RefusesALockFolderThatOthersCouldReach) {
-  TTempDir elsewhere;
-  const std::string folder = FRuntime / "tovira-mutex";
+  TTempFolder elsewhere;
+  const std::string folder = FRuntime.Path("tovira-mutex");
   // Each case makes the folder in a way that must be refused; false when this machine cannot.
   const struct {
     const char* what;

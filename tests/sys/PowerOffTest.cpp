@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include "TestSupport.h"
-#include "tests/e2e/support/TPrivateSystemBus.h"
+#include "TChildProcess.h"
+#include "TPrivateSystemBus.h"
+#include "TTempFolder.h"
 
 namespace {
 
@@ -12,16 +11,15 @@ namespace {
 // it can never reach the machine's own login manager.
 class LogindShutdown : public ::testing::Test {
 protected:
-  void StartStandIn() { ASSERT_TRUE(FBus.StartLoginManager(HelperPath(), FRecord)); }
+  void StartStandIn() { ASSERT_TRUE(FBus.StartLoginManager(SYS_HELPER, FTemp.Path("calls"))); }
 
-  // Runs the power-off request against the given system bus; its exit status.
+  // Runs the power-off request against the given system bus; its exit code.
   static std::optional<int> PowerOff(const std::string& busAddress) {
-    TChild child({HelperPath(), "poweroff"}, {{"DBUS_SYSTEM_BUS_ADDRESS", busAddress}});
-    return child.Wait(std::chrono::seconds(8));
+    TChildProcess child({SYS_HELPER, "poweroff"}, {"DBUS_SYSTEM_BUS_ADDRESS=" + busAddress});
+    return child.Wait(8000);
   }
 
-  TTempDir FTemp;
-  std::string FRecord = FTemp / "calls";
+  TTempFolder FTemp;
   TPrivateSystemBus FBus{FTemp.Path()};
 };
 
@@ -31,16 +29,16 @@ TEST_F(LogindShutdown, AsksTheLoginManagerToPowerOffWithoutInteraction) {
   StartStandIn();
   auto status = PowerOff(FBus.Address());
   ASSERT_TRUE(status.has_value());
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-  EXPECT_EQ(ReadFile(FRecord), "PowerOff false\n");
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(FTemp.Read("calls"), "PowerOff false\n");
 }
 
 TEST_F(LogindShutdown, ReturnsQuietlyWhenNoLoginManagerAnswers) {
   // A bus without the manager, and no bus at all.
-  for (const std::string& bus : {FBus.Address(), "unix:path=" + FTemp / "no-bus"}) {
+  for (const std::string& bus : {FBus.Address(), "unix:path=" + FTemp.Path("no-bus")}) {
     auto status = PowerOff(bus);
     ASSERT_TRUE(status.has_value()) << bus;
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << bus;
+    EXPECT_EQ(*status, 0) << bus;
   }
-  EXPECT_EQ(ReadFile(FRecord), "");
+  EXPECT_EQ(FTemp.Read("calls"), "");
 }

@@ -4,7 +4,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "TestSupport.h"
+#include "TTempFolder.h"
+#include "WaitUntil.h"
 #include "platform/sys/TLockFileMutex.h"
 #include "platform/sys/TPosixProcesses.h"
 
@@ -20,7 +21,7 @@ protected:
     Save("TOVIRA_TEST_LINGER");
     Save("XDG_RUNTIME_DIR");
     for (const char* name : {"sys_helper", "sys_only_on_path"})
-      WriteFile(FTemp / name, "#!/bin/sh\necho path >> " + FMark + "\n", 0755);
+      FTemp.Write(name, "#!/bin/sh\necho path >> " + FMark + "\n", 0755);
     setenv("PATH", (FTemp.Path() + ":/usr/bin:/bin").c_str(), 1);
     setenv("TOVIRA_TEST_MARK", FMark.c_str(), 1);
     unsetenv("TOVIRA_TEST_LINGER");
@@ -36,8 +37,8 @@ protected:
     FSaved[name] = v ? std::optional<std::string>(v) : std::nullopt;
   }
   std::string WaitForMark() {
-    WaitUntil([&] { return ReadFile(FMark).find('\n') != std::string::npos; });
-    return ReadFile(FMark);
+    WaitUntil([&] { return FTemp.Read("mark").find('\n') != std::string::npos; });
+    return FTemp.Read("mark");
   }
   // Starts the helper by name to run until killed; returns its pid.
   int StartLingeringHelper() {
@@ -52,8 +53,8 @@ protected:
     return std::find(list.begin(), list.end(), TProcessEntry{pid, name}) != list.end();
   }
 
-  TTempDir FTemp;
-  std::string FMark = FTemp / "mark";
+  TTempFolder FTemp;
+  std::string FMark = FTemp.Path("mark");
   std::map<std::string, std::optional<std::string>> FSaved;
   TPosixProcesses FProcesses;
 };
@@ -61,7 +62,7 @@ protected:
 } // namespace
 
 TEST_F(PosixProcesses, WinExecLooksInTheProgramsOwnFolderBeforePath) {
-  ASSERT_EQ(FProcesses.ExeFolder() + "sys_helper", HelperPath());
+  ASSERT_EQ(FProcesses.ExeFolder() + "sys_helper", SYS_HELPER);
   const struct {
     const char* name;
     const char* says;
@@ -74,10 +75,10 @@ TEST_F(PosixProcesses, WinExecLooksInTheProgramsOwnFolderBeforePath) {
     unlink(FMark.c_str());
     FProcesses.WinExec(c.name);
     if (c.says) {
-      EXPECT_TRUE(WaitForMark().starts_with(c.says)) << c.name << ": " << ReadFile(FMark);
+      EXPECT_TRUE(WaitForMark().starts_with(c.says)) << c.name << ": " << FTemp.Read("mark");
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      EXPECT_EQ(ReadFile(FMark), "") << c.name;
+      EXPECT_EQ(FTemp.Read("mark"), "") << c.name;
     }
   }
 }

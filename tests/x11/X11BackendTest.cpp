@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "TXvfb.h"
+#include "WaitUntil.h"
 #include "tests/gtk/TestLayout.h"
 
 using namespace TestLayout;
@@ -43,8 +44,8 @@ protected:
     XStoreName(dpy, sink_, "focus-sink");
     XMapRaised(dpy, sink_);
     XSync(dpy, False);
-    ASSERT_TRUE(TXvfb::WaitUntil([&] { return x_->WindowViewable(sink_); }, kWait));
-    ASSERT_TRUE(TXvfb::WaitUntil([&] {
+    ASSERT_TRUE(WaitUntil([&] { return x_->WindowViewable(sink_); }, kWait));
+    ASSERT_TRUE(WaitUntil([&] {
       XSetInputFocus(dpy, sink_, RevertToParent, CurrentTime);
       XSync(dpy, False);
       return x_->FocusWindow() == sink_;
@@ -59,7 +60,7 @@ protected:
     auto shown = app_->WaitForPrefix("shown ", kWait);
     ASSERT_TRUE(shown) << "the program did not show its form";
     win_ = std::stoul(shown->substr(6));
-    ASSERT_TRUE(TXvfb::WaitUntil([&] { return x_->PixelAt(Center(kBtnA).X, Center(kBtnA).Y) == kBtnA.rgb; }, kWait))
+    ASSERT_TRUE(WaitUntil([&] { return x_->PixelAt(Center(kBtnA).X, Center(kBtnA).Y) == kBtnA.rgb; }, kWait))
         << "the form was not painted";
   }
 
@@ -105,7 +106,7 @@ TEST_P(X11BackendTest, DraggingMovesTheWindowByTheDragDistanceAndTouchesStillArr
   const TPoint from = Center(kCaption);
   x_->Drag(from.X, from.Y, from.X + 60, from.Y + 40);
   EXPECT_TRUE(app_->WaitForLine("moved 160 120", kWait));
-  EXPECT_TRUE(TXvfb::WaitUntil([&] { return x_->WindowGeometry(win_) == kNormalBounds.Offset(60, 40); }, kWait));
+  EXPECT_TRUE(WaitUntil([&] { return x_->WindowGeometry(win_) == kNormalBounds.Offset(60, 40); }, kWait));
   // A drag with the right button moves it as well.
   const TPoint again = Center(kCaption);
   x_->Drag(again.X, again.Y, again.X - 30, again.Y - 20, 3);
@@ -121,14 +122,14 @@ TEST_P(X11BackendTest, StaysAboveAFocusedFullScreenWindow) {
   kiosk_ = std::make_unique<TChildProcess>(std::vector<std::string>{GTK_TEST_FORM_APP, "--kiosk", "--timeout", "60"},
                                            x_->Environment());
   ASSERT_TRUE(kiosk_->WaitForPrefix("shown ", kWait));
-  ASSERT_TRUE(TXvfb::WaitUntil([&] { return x_->PixelAt(1019, 763) == kFace; }, kWait)) << "no full-screen window";
+  ASSERT_TRUE(WaitUntil([&] { return x_->PixelAt(1019, 763) == kFace; }, kWait)) << "no full-screen window";
   ASSERT_NO_FATAL_FAILURE(Start({"--on-top"}));
   const TPoint ours = Center(kBtnA);
   EXPECT_EQ(x_->PixelAt(ours.X, ours.Y), kBtnA.rgb);
   // The kiosk's own btnB lies outside this window; touching it raises the kiosk.
   x_->Click((kBtnB.rect.Left + kBtnB.rect.Right) / 2, (kBtnB.rect.Top + kBtnB.rect.Bottom) / 2);
   EXPECT_TRUE(kiosk_->WaitForLine("clicked btnB", kWait));
-  EXPECT_TRUE(TXvfb::WaitUntil([&] { return x_->PixelAt(ours.X, ours.Y) == kBtnA.rgb; }, kWait));
+  EXPECT_TRUE(WaitUntil([&] { return x_->PixelAt(ours.X, ours.Y) == kBtnA.rgb; }, kWait));
   Click(kBtnA);
   EXPECT_TRUE(app_->WaitForLine("clicked btnA", kWait));
 }

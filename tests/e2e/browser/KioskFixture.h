@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "TChildProcess.h"
+#include "TXErrorTrap.h"
 #include "TXvfb.h"
 
 // The installed kiosk on a private X server: each test installs the program into a folder of its
@@ -32,7 +33,7 @@ protected:
     const int status = RunProcess({CMAKE_COMMAND, "--install", BUILD_DIR, "--prefix", dir_, "--component", "Tovira"},
                                   {}, 60000, &output);
     ASSERT_EQ(status, 0) << output;
-    server_ = std::make_unique<TChildProcess>(std::vector<std::string>{"python3", PAGE_SERVER, PAGES_DIR});
+    server_ = std::make_unique<TChildProcess>(std::vector<std::string>{PAGE_SERVER, PAGES_DIR});
     const std::optional<std::string> port = server_->WaitForPrefix("port ", 10000);
     ASSERT_TRUE(port) << "the page server did not start";
     port_ = port->substr(5);
@@ -56,7 +57,8 @@ protected:
 
   // Starts the installed program and waits for its window.
   XWindow StartKiosk(const std::vector<std::string>& extraEnv = {}) {
-    kiosk_ = std::make_unique<TChildProcess>(std::vector<std::string>{dir_ + "/Tovira"}, Environment(extraEnv), false);
+    kiosk_ = std::make_unique<TChildProcess>(std::vector<std::string>{dir_ + "/Tovira"}, Environment(extraEnv),
+                                             TChildProcess::TOptions{.captureOutput = false});
     return x_.FindWindowByName(kCaption, 15000);
   }
   TChildProcess& Kiosk() { return *kiosk_; }
@@ -69,7 +71,7 @@ protected:
   // Whether the pages made exactly this report ("focus=page"), at any time so far or within the
   // timeout.
   bool Reported(const std::string& report, int timeoutMs = 10000) {
-    return TXvfb::WaitUntil([&] {
+    return WaitUntil([&] {
       for (const std::string& line : ServerLines())
         if (line == "report " + report) return true;
       return false;
@@ -88,6 +90,7 @@ protected:
   // Every viewable window straight below the root, menus and other override-redirect ones too.
   std::vector<XWindow> RootChildren() const {
     std::vector<XWindow> out;
+    TXErrorTrap trap(x_.Connection());
     Window root = 0, parent = 0, *children = nullptr;
     unsigned n = 0;
     if (!XQueryTree(x_.Connection(), DefaultRootWindow(x_.Connection()), &root, &parent, &children, &n)) return out;

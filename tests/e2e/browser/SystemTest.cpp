@@ -52,7 +52,7 @@ TEST_F(KioskTest, AVendorLabelOpensItsAddressWithTheDesktopsDefaultHandler) {
   ASSERT_TRUE(WaitForReport("loaded=scroll"));
 
   Touch(BarPoint(785 + 10, 13 + 6)); // lblVendor
-  EXPECT_TRUE(TXvfb::WaitUntil([&] { return ReadFile(opened) == vendorUrl + "\n"; }, 10000))
+  EXPECT_TRUE(WaitUntil([&] { return ReadFile(opened) == vendorUrl + "\n"; }, 10000))
       << "the handler got: " << ReadFile(opened);
   EXPECT_TRUE(Kiosk().Running());
 }
@@ -77,7 +77,7 @@ TEST_F(KioskTest, TheScheduledShutdownClosesTheKioskAndAsksTheLoginManagerToPowe
   EXPECT_EQ(ReadFile(calls), "") << "powered off before the first minute tick";
 
   EXPECT_EQ(Kiosk().Wait(75000), std::optional<int>(0)) << "the kiosk did not end after the shutdown time";
-  EXPECT_TRUE(TXvfb::WaitUntil([&] { return ReadFile(calls) == "PowerOff false\n"; }, 5000))
+  EXPECT_TRUE(WaitUntil([&] { return ReadFile(calls) == "PowerOff false\n"; }, 5000))
       << "the login manager got: " << ReadFile(calls);
   EXPECT_FALSE(x_.WindowViewable(window));
 }

@@ -38,7 +38,7 @@ protected:
   void ExpectCoversTheScreen(XWindow window) {
     ASSERT_NE(window, 0u) << "no kiosk window";
     const TRect screen{0, 0, x_.Width(), x_.Height()};
-    EXPECT_TRUE(TXvfb::WaitUntil([&] { return x_.WindowGeometry(window) == screen; }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return x_.WindowGeometry(window) == screen; }, 5000))
         << "kiosk window at " << x_.WindowGeometry(window).Left << "," << x_.WindowGeometry(window).Top << " "
         << x_.WindowGeometry(window).Width() << "x" << x_.WindowGeometry(window).Height();
     // The topmost window on the screen (a window manager keeps small helper windows off it); the
@@ -53,13 +53,14 @@ protected:
   // Under a window manager the kiosk also stays above a window that another program maps later.
   void ExpectStaysAboveLaterWindows() {
     TOtherWindow other(x_.Connection(), {300, 200, 500, 400});
-    ASSERT_TRUE(TXvfb::WaitUntil([&] { return x_.WindowViewable(other.Window()); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return x_.WindowViewable(other.Window()); }, 5000));
     // Magenta is the other window's; the kiosk shows no such colour there.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_NE(x_.PixelAt(400, 300), 0xFF00FFu) << "another program's window came over the kiosk";
   }
 
   bool IsAncestor(XWindow ancestor, XWindow w) const {
+    TXErrorTrap trap(x_.Connection());
     for (;;) {
       Window root = 0, parent = 0, *children = nullptr;
       unsigned n = 0;
@@ -90,7 +91,7 @@ TEST_F(KioskWindowTest, ASecondStartEndsAtOnceAndLeavesTheFirstAlone) {
   ASSERT_NE(first, 0u);
   ASSERT_TRUE(WaitForReport("loaded=scroll"));
 
-  TChildProcess second({InstallDir() + "/Tovira"}, Environment(), false);
+  TChildProcess second({InstallDir() + "/Tovira"}, Environment(), TChildProcess::TOptions{.captureOutput = false});
   EXPECT_EQ(second.Wait(5000), std::optional<int>(0));
   int kioskWindows = 0;
   for (XWindow w : x_.TopLevelWindows()) kioskWindows += x_.WindowName(w) == kCaption;

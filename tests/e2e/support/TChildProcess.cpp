@@ -50,8 +50,11 @@ int DecodeStatus(int status) {
 
 } // namespace
 
+TChildProcess::TChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env)
+    : TChildProcess(argv, env, TOptions{}) {}
+
 TChildProcess::TChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                             bool captureOutput, int inheritFd) {
+                             const TOptions& options) {
   if (argv.empty()) throw std::invalid_argument("no program to run");
   // Everything the child needs is built before fork: between fork and exec only plain system
   // calls are safe.
@@ -62,31 +65,39 @@ TChildProcess::TChildProcess(const std::vector<std::string>& argv, const std::ve
   for (std::string& e : envStrings) envp.push_back(e.data());
   envp.push_back(nullptr);
 
-  int out[2] = {-1, -1};
-  if (captureOutput && pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  int out[2] = {-1, -1}, in[2] = {-1, -1};
+  auto closeAll = [&] {
+    for (int fd : {out[0], out[1], in[0], in[1]})
+      if (fd >= 0) close(fd);
+  };
+  if ((options.captureOutput && pipe2(out, O_CLOEXEC) != 0) || (options.pipeInput && pipe2(in, O_CLOEXEC) != 0)) {
+    closeAll();
+    throw std::runtime_error("pipe failed");
+  }
   pid_t parent = getpid();
   pid_ = fork();
   if (pid_ < 0) {
-    if (captureOutput) {
-      close(out[0]);
-      close(out[1]);
-    }
+    closeAll();
     throw std::runtime_error("fork failed");
   }
   if (pid_ == 0) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(127);
-    if (captureOutput) dup2(out[1], STDOUT_FILENO);
-    if (inheritFd >= 0) fcntl(inheritFd, F_SETFD, 0);
-    int devnull = open("/dev/null", O_RDONLY);
-    if (devnull >= 0) dup2(devnull, STDIN_FILENO);
+    if (options.captureOutput) dup2(out[1], STDOUT_FILENO);
+    if (options.inheritFd >= 0) fcntl(options.inheritFd, F_SETFD, 0);
+    int input = options.pipeInput ? in[0] : open("/dev/null", O_RDONLY);
+    if (input >= 0) dup2(input, STDIN_FILENO);
+    if (options.quiet) {
+      int devnull = open("/dev/null", O_WRONLY);
+      if (devnull >= 0) dup2(devnull, STDERR_FILENO);
+    }
     execvpe(args[0], args.data(), envp.data());
     _exit(127);
   }
-  if (captureOutput) {
-    close(out[1]);
-    out_fd_ = out[0];
-  }
+  if (out[1] >= 0) close(out[1]);
+  if (in[0] >= 0) close(in[0]);
+  out_fd_ = out[0];
+  in_fd_ = in[1];
 }
 
 TChildProcess::~TChildProcess() {
@@ -95,6 +106,7 @@ TChildProcess::~TChildProcess() {
     Wait(5000);
   }
   if (out_fd_ >= 0) close(out_fd_);
+  if (in_fd_ >= 0) close(in_fd_);
 }
 
 bool TChildProcess::Running() { return !Wait(0).has_value(); }
@@ -125,6 +137,24 @@ int TChildProcess::Stop(int graceMs) {
   kill(pid_, SIGKILL);
   auto s = Wait(5000);
   return s ? *s : -1;
+}
+
+void TChildProcess::Kill(int sig) {
+  if (!status_) kill(pid_, sig);
+}
+
+void TChildProcess::Write(const std::string& text) {
+  for (size_t done = 0; done < text.size();) {
+    ssize_t n = in_fd_ < 0 ? -1 : write(in_fd_, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw std::runtime_error("cannot write to the program's input");
+    done += size_t(n);
+  }
+}
+
+void TChildProcess::CloseInput() {
+  if (in_fd_ >= 0) close(in_fd_);
+  in_fd_ = -1;
 }
 
 bool TChildProcess::ReadMore(int timeoutMs) {
@@ -186,7 +216,7 @@ std::optional<std::string> TChildProcess::WaitForPrefix(const std::string& prefi
 
 int RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env, int timeoutMs,
                std::string* output) {
-  TChildProcess p(argv, env, true);
+  TChildProcess p(argv, env);
   auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   while (p.ReadLine(Remaining(deadline))) {
   }

@@ -5,16 +5,24 @@
 #include <string>
 #include <vector>
 
-// A program that a test runs. Its standard output is read line by line (standard error goes to
-// the test's); it gets SIGKILL if the test process dies, and the object kills and reaps it when
-// it goes, so nothing outlives a test. Every wait has a timeout.
+// A program that a test runs. Its standard output is read line by line and its standard input
+// can be a pipe the test writes to (standard error goes to the test's unless quiet); it gets
+// SIGKILL if the test process dies, and the object kills and reaps it when it goes, so nothing
+// outlives a test. Every wait has a timeout.
 class TChildProcess {
 public:
+  struct TOptions {
+    bool captureOutput = true; // else the output goes to the test's
+    bool pipeInput = false;    // a pipe for Write and CloseInput; else standard input is /dev/null
+    bool quiet = false;        // standard error to /dev/null
+    int inheritFd = -1;        // stays open in the child under its number, for a program that
+                               // reports through a descriptor it is given
+  };
+
   // argv[0] is looked up in PATH. env holds "NAME=value" entries set over this process's
-  // environment; "NAME" alone removes the variable. inheritFd, when not -1, stays open in the
-  // child under its number (for a program that reports through a descriptor it is given).
-  explicit TChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
-                         bool captureOutput = true, int inheritFd = -1);
+  // environment; "NAME" alone removes the variable.
+  explicit TChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
+  TChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env, const TOptions& options);
   ~TChildProcess();
   TChildProcess(const TChildProcess&) = delete;
   TChildProcess& operator=(const TChildProcess&) = delete;
@@ -26,6 +34,13 @@ public:
   std::optional<int> Wait(int timeoutMs);
   // SIGTERM, then SIGKILL after graceMs; returns the exit status as Wait does.
   int Stop(int graceMs = 2000);
+  // Sends the signal, unless the process has been reaped already.
+  void Kill(int sig);
+
+  // Writes to the standard input (with TOptions::pipeInput); throws when the pipe is gone.
+  void Write(const std::string& text);
+  // Closes the standard input, so the program reads its end.
+  void CloseInput();
 
   // The next output line (without its newline), or nothing at timeout or the end of the output.
   std::optional<std::string> ReadLine(int timeoutMs);
@@ -43,6 +58,7 @@ private:
   bool ReadMore(int timeoutMs);
   pid_t pid_ = -1;
   int out_fd_ = -1;
+  int in_fd_ = -1;
   std::optional<int> status_;
   std::string partial_;
   std::vector<std::string> lines_;

@@ -17,21 +17,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "TXErrorTrap.h"
+
 namespace {
-
-// Xlib's default handler ends the process on any error; a test looks at windows that may vanish
-// under it, so errors only make the call that caused them fail.
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
-
-std::string MakeTempDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string templ = std::string(base && *base ? base : "/tmp") + "/e2e-xvfb-XXXXXX";
-  if (!mkdtemp(templ.data())) throw std::runtime_error("cannot make a temporary folder");
-  for (const char* sub : {"/home", "/config", "/cache", "/data", "/runtime"})
-    std::filesystem::create_directories(templ + sub);
-  std::filesystem::permissions(templ + "/runtime", std::filesystem::perms::owner_all);
-  return templ;
-}
 
 bool GetProperty(Display* dpy, XWindow w, Atom prop, Atom type, std::vector<unsigned char>& out, int& format,
                  unsigned long& count) {
@@ -62,8 +50,9 @@ XWindow WindowProperty(Display* dpy, XWindow w, const char* name) {
 } // namespace
 
 TXvfb::TXvfb(int width, int height) : width_(width), height_(height) {
-  XSetErrorHandler(IgnoreXError);
-  temp_dir_ = MakeTempDir();
+  for (const char* sub : {"/home", "/config", "/cache", "/data", "/runtime"})
+    std::filesystem::create_directories(temp_.Path() + sub);
+  std::filesystem::permissions(temp_.Path() + "/runtime", std::filesystem::perms::owner_all);
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
@@ -71,7 +60,7 @@ TXvfb::TXvfb(int width, int height) : width_(width), height_(height) {
     server_ = std::make_unique<TChildProcess>(
         std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten",
                                  "tcp", "-noreset"},
-        std::vector<std::string>{}, false, fds[1]);
+        std::vector<std::string>{}, TChildProcess::TOptions{.captureOutput = false, .inheritFd = fds[1]});
   } catch (...) {
     close(fds[0]);
     close(fds[1]);
@@ -101,20 +90,18 @@ TXvfb::~TXvfb() {
   if (wm_) wm_->Stop();
   if (dpy_) XCloseDisplay(dpy_);
   if (server_) server_->Stop();
-  std::error_code ec;
-  if (!temp_dir_.empty()) std::filesystem::remove_all(temp_dir_, ec);
 }
 
 std::vector<std::string> TXvfb::Environment() const {
   return {
       "DISPLAY=" + Name(),
-      "HOME=" + temp_dir_ + "/home",
-      "XDG_CONFIG_HOME=" + temp_dir_ + "/config",
-      "XDG_CACHE_HOME=" + temp_dir_ + "/cache",
-      "XDG_DATA_HOME=" + temp_dir_ + "/data",
-      "XDG_RUNTIME_DIR=" + temp_dir_ + "/runtime",
+      "HOME=" + TempDir() + "/home",
+      "XDG_CONFIG_HOME=" + TempDir() + "/config",
+      "XDG_CACHE_HOME=" + TempDir() + "/cache",
+      "XDG_DATA_HOME=" + TempDir() + "/data",
+      "XDG_RUNTIME_DIR=" + TempDir() + "/runtime",
       // No session bus: nothing is started on demand, and nothing reaches the user's session.
-      "DBUS_SESSION_BUS_ADDRESS=unix:path=" + temp_dir_ + "/no-bus",
+      "DBUS_SESSION_BUS_ADDRESS=unix:path=" + TempDir() + "/no-bus",
       "NO_AT_BRIDGE=1",
       "GSETTINGS_BACKEND=memory",
       "GDK_BACKEND=x11",
@@ -123,26 +110,32 @@ std::vector<std::string> TXvfb::Environment() const {
 }
 
 bool TXvfb::StartWindowManager(int timeoutMs) {
-  if (!wm_) wm_ = std::make_unique<TChildProcess>(std::vector<std::string>{"openbox", "--sm-disable"}, Environment(), false);
+  if (!wm_)
+    wm_ = std::make_unique<TChildProcess>(std::vector<std::string>{"openbox", "--sm-disable"}, Environment(),
+                                          TChildProcess::TOptions{.captureOutput = false});
   return WaitUntil([&] { return HasWindowManager() || !wm_->Running(); }, timeoutMs) && HasWindowManager();
 }
 
 bool TXvfb::HasWindowManager() const {
+  TXErrorTrap trap(dpy_);
   XWindow check = WindowProperty(dpy_, DefaultRootWindow(dpy_), "_NET_SUPPORTING_WM_CHECK");
   return check && WindowProperty(dpy_, check, "_NET_SUPPORTING_WM_CHECK") == check;
 }
 
 void TXvfb::Move(int x, int y) {
+  TXErrorTrap trap(dpy_);
   XTestFakeMotionEvent(dpy_, DefaultScreen(dpy_), x, y, CurrentTime);
   XSync(dpy_, False);
 }
 
 void TXvfb::Press(unsigned button) {
+  TXErrorTrap trap(dpy_);
   XTestFakeButtonEvent(dpy_, button, True, CurrentTime);
   XSync(dpy_, False);
 }
 
 void TXvfb::Release(unsigned button) {
+  TXErrorTrap trap(dpy_);
   XTestFakeButtonEvent(dpy_, button, False, CurrentTime);
   XSync(dpy_, False);
 }
@@ -151,6 +144,16 @@ void TXvfb::Click(int x, int y, unsigned button) {
   Move(x, y);
   Press(button);
   Release(button);
+}
+
+bool TXvfb::PointerGrabbed() const {
+  TXErrorTrap trap(dpy_);
+  // Only a pointer that no other client holds can be grabbed.
+  const int result = XGrabPointer(dpy_, DefaultRootWindow(dpy_), False, 0, GrabModeAsync, GrabModeAsync, None, None,
+                                  CurrentTime);
+  if (result == GrabSuccess) XUngrabPointer(dpy_, CurrentTime);
+  XSync(dpy_, False);
+  return result != GrabSuccess;
 }
 
 void TXvfb::Drag(int fromX, int fromY, int toX, int toY, unsigned button, int steps) {
@@ -165,6 +168,7 @@ void TXvfb::Drag(int fromX, int fromY, int toX, int toY, unsigned button, int st
 }
 
 bool TXvfb::Key(unsigned long keysym) {
+  TXErrorTrap trap(dpy_);
   KeyCode code = XKeysymToKeycode(dpy_, keysym);
   if (!code) return false;
   bool shift = XkbKeycodeToKeysym(dpy_, code, 0, 0) != keysym && XkbKeycodeToKeysym(dpy_, code, 0, 1) == keysym;
@@ -186,6 +190,7 @@ bool TXvfb::Type(const std::string& text) {
 }
 
 std::string TXvfb::WindowName(XWindow w) const {
+  TXErrorTrap trap(dpy_);
   std::vector<unsigned char> data;
   int format = 0;
   unsigned long count = 0;
@@ -198,11 +203,13 @@ std::string TXvfb::WindowName(XWindow w) const {
 }
 
 bool TXvfb::WindowViewable(XWindow w) const {
+  TXErrorTrap trap(dpy_);
   XWindowAttributes a;
   return XGetWindowAttributes(dpy_, w, &a) && a.map_state == IsViewable;
 }
 
 std::vector<XWindow> TXvfb::TopLevelWindows() const {
+  TXErrorTrap trap(dpy_);
   std::vector<XWindow> found;
   // A window manager's frames hold the clients a level or two down; the clients carry the names.
   std::function<void(XWindow, int)> walk = [&](XWindow parent, int depth) {
@@ -232,6 +239,7 @@ XWindow TXvfb::FindWindowByName(const std::string& name, int timeoutMs) const {
 }
 
 TRect TXvfb::WindowGeometry(XWindow w) const {
+  TXErrorTrap trap(dpy_);
   XWindowAttributes a;
   if (!XGetWindowAttributes(dpy_, w, &a)) return {};
   int x = 0, y = 0;
@@ -241,6 +249,7 @@ TRect TXvfb::WindowGeometry(XWindow w) const {
 }
 
 XWindow TXvfb::FocusWindow() const {
+  TXErrorTrap trap(dpy_);
   Window focus = 0;
   int revert = 0;
   XGetInputFocus(dpy_, &focus, &revert);
@@ -248,6 +257,7 @@ XWindow TXvfb::FocusWindow() const {
 }
 
 void TXvfb::SendCloseRequest(XWindow w) {
+  TXErrorTrap trap(dpy_);
   XEvent e{};
   e.xclient.type = ClientMessage;
   e.xclient.window = w;
@@ -260,6 +270,7 @@ void TXvfb::SendCloseRequest(XWindow w) {
 }
 
 uint32_t TXvfb::PixelAt(int x, int y) const {
+  TXErrorTrap trap(dpy_);
   XImage* img = XGetImage(dpy_, DefaultRootWindow(dpy_), x, y, 1, 1, AllPlanes, ZPixmap);
   if (!img) return 0xFFFFFFFF;
   unsigned long p = XGetPixel(img, 0, 0);
@@ -268,6 +279,7 @@ uint32_t TXvfb::PixelAt(int x, int y) const {
 }
 
 bool TXvfb::Screenshot(const std::string& path) const {
+  TXErrorTrap trap(dpy_);
   XImage* img = XGetImage(dpy_, DefaultRootWindow(dpy_), 0, 0, unsigned(width_), unsigned(height_), AllPlanes, ZPixmap);
   if (!img) return false;
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
@@ -283,13 +295,4 @@ bool TXvfb::Screenshot(const std::string& path) const {
   bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(s);
   return ok;
-}
-
-bool TXvfb::WaitUntil(const std::function<bool()>& cond, int timeoutMs, int stepMs) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    if (cond()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
-  }
 }

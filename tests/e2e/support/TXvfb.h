@@ -7,6 +7,8 @@
 
 #include "platform/gfx/TTypes.h"
 #include "TChildProcess.h"
+#include "TTempFolder.h"
+#include "WaitUntil.h"
 
 typedef struct _XDisplay Display;
 using XWindow = unsigned long; // an X window id, without Xlib's macros in every test
@@ -15,6 +17,10 @@ using XWindow = unsigned long; // an X window id, without Xlib's macros in every
 // manager, XTest input, window look-up and screen pixels. The programs a test starts on it get
 // Environment(), which also points their home and XDG folders at a temporary folder, so nothing
 // they write reaches a real user's files. The destructor stops everything it started.
+//
+// The fixture's own calls make its connection's errors harmless (a window may vanish while a test
+// looks at it), but it installs no handler for the process: X errors that code under test causes
+// on its own connections reach that code, or end the test, as they would in a program.
 class TXvfb {
 public:
   // Starts the server and waits until it accepts connections; throws std::runtime_error when
@@ -30,7 +36,7 @@ public:
   int Height() const { return height_; }
   Display* Connection() const { return dpy_; }
   // A folder that lives as long as the server.
-  const std::string& TempDir() const { return temp_dir_; }
+  const std::string& TempDir() const { return temp_.Path(); }
   // DISPLAY and the private folders, as "NAME=value" entries for TChildProcess.
   std::vector<std::string> Environment() const;
 
@@ -43,6 +49,9 @@ public:
   void Press(unsigned button = 1);
   void Release(unsigned button = 1);
   void Click(int x, int y, unsigned button = 1);
+  // Whether a client holds the pointer, actively or by a button's passive grab that fired (a
+  // window manager's, while it decides what a press means; the implicit grab of a press).
+  bool PointerGrabbed() const;
   // Moves with the button held, in steps, as a hand would.
   void Drag(int fromX, int fromY, int toX, int toY, unsigned button = 1, int steps = 10);
   // One press and release of the key that gives the keysym, with Shift when it needs it;
@@ -69,14 +78,11 @@ public:
   // The whole screen as a PNG file.
   bool Screenshot(const std::string& path) const;
 
-  // Polls cond every stepMs until it holds or timeoutMs passes; returns its last result.
-  static bool WaitUntil(const std::function<bool()>& cond, int timeoutMs, int stepMs = 20);
-
 private:
   int width_, height_;
   int number_ = -1;
   Display* dpy_ = nullptr;
-  std::string temp_dir_;
+  TTempFolder temp_{"e2e-xvfb"};
   std::unique_ptr<TChildProcess> server_;
   std::unique_ptr<TChildProcess> wm_;
 };

@@ -18,6 +18,7 @@
 
 #include "TChildProcess.h"
 #include "TLoopbackHttpServer.h"
+#include "TXErrorTrap.h"
 #include "TXvfb.h"
 #include "WebPaneLayout.h"
 
@@ -139,6 +140,7 @@ protected:
   // Every window mapped on the screen, named or not: menus and dialogs are windows of their own.
   int MappedWindows() const {
     Display* dpy = xvfb_.Connection();
+    TXErrorTrap trap(dpy);
     XSync(dpy, False);
     Window root = 0, parent = 0, *children = nullptr;
     unsigned n = 0;
@@ -171,7 +173,7 @@ protected:
 TEST_F(WebPaneTest, PageLoadsIntoThePaneRectangle) {
   Start("/index.html");
   TPoint inPage = OnScreen(500, 300);
-  EXPECT_TRUE(TXvfb::WaitUntil([&] { return xvfb_.PixelAt(inPage.X, inPage.Y) == WebPaneLayout::kPageRgb; }, kStepMs))
+  EXPECT_TRUE(WaitUntil([&] { return xvfb_.PixelAt(inPage.X, inPage.Y) == WebPaneLayout::kPageRgb; }, kStepMs))
       << "page colour " << std::hex << xvfb_.PixelAt(inPage.X, inPage.Y);
   EXPECT_EQ(xvfb_.PixelAt(500, WebPaneLayout::kBarHeight / 2), WebPaneLayout::kBarRgb) << "the page covers the bar";
   EXPECT_EQ(xvfb_.PixelAt(500, WebPaneLayout::kBarHeight), WebPaneLayout::kPageRgb) << "the pane starts below the bar";
@@ -291,7 +293,7 @@ TEST_F(WebPaneTest, DownloadsAndFileChoosersAreRefused) {
   for (auto [y, path] : {std::pair{200, "/file.bin"}, std::pair{280, "/attach.txt"}, std::pair{440, "/note.txt"}}) {
     SCOPED_TRACE(path);
     Click(OnScreen(120, y));
-    EXPECT_TRUE(TXvfb::WaitUntil([&] {
+    EXPECT_TRUE(WaitUntil([&] {
       auto asked = server_.Requests();
       return std::find(asked.begin(), asked.end(), path) != asked.end();
     }, kStepMs));
@@ -303,7 +305,7 @@ TEST_F(WebPaneTest, DownloadsAndFileChoosersAreRefused) {
   EXPECT_FALSE(AnyFileNamed("note"));
   // The pointer leaves the page, so no tooltip of it stays.
   xvfb_.Move(500, WebPaneLayout::kBarHeight / 2);
-  EXPECT_TRUE(TXvfb::WaitUntil([&] { return MappedWindows() == before; }, kStepMs)) << "a dialog opened";
+  EXPECT_TRUE(WaitUntil([&] { return MappedWindows() == before; }, kStepMs)) << "a dialog opened";
   EXPECT_EQ(CountLines("complete "), 1) << "the pane left its page";
 }
 

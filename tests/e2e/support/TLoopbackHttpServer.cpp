@@ -7,9 +7,38 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
-TLoopbackHttpServer::TLoopbackHttpServer() {
+namespace {
+
+const char* ContentTypeOf(const std::string& path) {
+  static const struct {
+    const char* extension;
+    const char* type;
+  } kTypes[] = {
+      {".html", "text/html; charset=utf-8"}, {".js", "text/javascript; charset=utf-8"},
+      {".css", "text/css; charset=utf-8"},   {".txt", "text/plain; charset=utf-8"},
+      {".png", "image/png"},                 {".jpg", "image/jpeg"},
+  };
+  for (const auto& t : kTypes)
+    if (path.ends_with(t.extension)) return t.type;
+  return "application/octet-stream";
+}
+
+std::string Response(const std::string& status, const std::string& contentType, const std::string& body,
+                     const std::string& extraHeaders = "") {
+  return "HTTP/1.1 " + status + "\r\nContent-Type: " + contentType + "\r\nContent-Length: " +
+         std::to_string(body.size()) + "\r\nCache-Control: no-store\r\n" + extraHeaders + "Connection: close\r\n\r\n" +
+         body;
+}
+
+} // namespace
+
+TLoopbackHttpServer::TLoopbackHttpServer(std::function<void(const std::string& target)> onRequest)
+    : on_request_(std::move(onRequest)) {
   listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listen_fd_ < 0) throw std::runtime_error("socket failed");
   sockaddr_in addr{};
@@ -71,22 +100,14 @@ void TLoopbackHttpServer::Serve(int fd) {
   size_t sp1 = request.find(' ');
   size_t sp2 = sp1 == std::string::npos ? sp1 : request.find(' ', sp1 + 1);
   if (sp2 != std::string::npos) {
-    std::string path = request.substr(sp1 + 1, sp2 - sp1 - 1);
-    if (size_t q = path.find('?'); q != std::string::npos) path.erase(q);
-    std::string response;
+    const std::string target = request.substr(sp1 + 1, sp2 - sp1 - 1);
+    const std::string path = target.substr(0, target.find('?'));
     {
       std::lock_guard<std::mutex> lock(mutex_);
       requests_.push_back(path);
-      auto it = pages_.find(path);
-      if (it == pages_.end()) {
-        response = "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found";
-      } else {
-        const TPage& page = it->second;
-        response = "HTTP/1.1 200 OK\r\nContent-Type: " + page.contentType + "\r\nContent-Length: " +
-                   std::to_string(page.body.size()) + "\r\nCache-Control: no-store\r\n" + page.extraHeaders +
-                   "Connection: close\r\n\r\n" + page.body;
-      }
     }
+    if (on_request_) on_request_(target);
+    const std::string response = Answer(path);
     for (size_t sent = 0; sent < response.size();) {
       ssize_t n = send(fd, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
       if (n <= 0) break;
@@ -94,4 +115,24 @@ void TLoopbackHttpServer::Serve(int fd) {
     }
   }
   close(fd);
+}
+
+std::string TLoopbackHttpServer::Answer(const std::string& path) const {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = pages_.find(path);
+    if (it != pages_.end()) return Response("200 OK", it->second.contentType, it->second.body, it->second.extraHeaders);
+  }
+  // Files of the folder only, never a way out of it.
+  if (!folder_.empty() && path.starts_with("/") && path.find("..") == std::string::npos) {
+    const std::string file = folder_ + (path.ends_with("/") ? path + "index.html" : path);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) {
+      std::ifstream in(file, std::ios::binary);
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      return Response("200 OK", ContentTypeOf(file), bytes.str());
+    }
+  }
+  return Response("404 Not Found", "text/plain", "not found");
 }
