@@ -1,8 +1,9 @@
 // The plain X backend end to end: the test form in its own process on a private X server,
-// touched with XTest while a window of the test's own holds the keyboard focus, with and without
+// touched with XTest while a GTK window holds the keyboard focus, with and without
 // a window manager.
-#include <X11/Xlib.h>
 #include <gtest/gtest.h>
+// After the test library: Xlib's headers define macros (None, Bool) that clash with it.
+#include <X11/Xlib.h>
 
 #include <iostream>
 #include <memory>
@@ -27,29 +28,24 @@ protected:
   }
 
   void TearDown() override {
-    for (TChildProcess* p : {app_.get(), kiosk_.get()}) {
+    for (TChildProcess* p : {app_.get(), holder_.get()}) {
       if (!HasFailure() || !p) continue;
       p->Drain();
       std::string all;
       for (const std::string& l : p->Lines()) all += "  " + l + "\n";
       std::cerr << "a program said:\n" << all;
     }
-    if (sink_) XDestroyWindow(x_->Connection(), sink_);
   }
 
-  // A window of the test's own with the keyboard focus, as the page's field has it.
-  void FocusSink() {
-    Display* dpy = x_->Connection();
-    sink_ = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 600, 500, 200, 100, 0, 0, 0xFFFFFF);
-    XStoreName(dpy, sink_, "focus-sink");
-    XMapRaised(dpy, sink_);
-    XSync(dpy, False);
-    ASSERT_TRUE(WaitUntil([&] { return x_->WindowViewable(sink_); }, kWait));
-    ASSERT_TRUE(WaitUntil([&] {
-      XSetInputFocus(dpy, sink_, RevertToParent, CurrentTime);
-      XSync(dpy, False);
-      return x_->FocusWindow() == sink_;
-    }, kWait));
+  // The GTK backend's test form, which takes the keyboard focus as the kiosk's window does.
+  void StartFocusHolder(const std::vector<std::string>& options = {}) {
+    std::vector<std::string> argv{GTK_TEST_FORM_APP, "--timeout", "60"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    holder_ = std::make_unique<TChildProcess>(argv, x_->Environment());
+    auto shown = holder_->WaitForPrefix("shown ", kWait);
+    ASSERT_TRUE(shown) << "the focus holder did not show its form";
+    holder_win_ = std::stoul(shown->substr(6));
+    ASSERT_TRUE(WaitUntil([&] { return x_->FocusIsIn(holder_win_); }, kWait)) << "the holder has no focus";
   }
 
   // Starts the form program and waits until its window shows its face.
@@ -75,13 +71,13 @@ protected:
   }
 
   std::unique_ptr<TXvfb> x_;
-  std::unique_ptr<TChildProcess> app_, kiosk_;
-  XWindow win_ = 0;
-  unsigned long sink_ = 0;
+  std::unique_ptr<TChildProcess> app_, holder_;
+  XWindow win_ = 0, holder_win_ = 0;
 };
 
+// The holder's form lies right under this one, so a touch that went through would show there.
 TEST_P(X11BackendTest, TouchesReachTheFormWhileTheFocusStaysWhereItWas) {
-  ASSERT_NO_FATAL_FAILURE(FocusSink());
+  ASSERT_NO_FATAL_FAILURE(StartFocusHolder());
   ASSERT_NO_FATAL_FAILURE(Start());
   EXPECT_EQ(x_->WindowGeometry(win_), kNormalBounds);
   EXPECT_EQ(x_->WindowName(win_), kMainCaption);
@@ -93,7 +89,9 @@ TEST_P(X11BackendTest, TouchesReachTheFormWhileTheFocusStaysWhereItWas) {
   EXPECT_TRUE(app_->WaitForLine("clicked btnA", kWait));
   Click(kBtnB);
   EXPECT_TRUE(app_->WaitForLine("clicked btnB", kWait));
-  EXPECT_EQ(x_->FocusWindow(), sink_) << "touching the window took the focus";
+  EXPECT_TRUE(x_->FocusIsIn(holder_win_)) << "touching the window took the focus";
+  holder_->Drain();
+  for (const std::string& line : holder_->Lines()) EXPECT_EQ(line.find("clicked"), std::string::npos) << line;
 
   Click(kBtnQuit);
   EXPECT_TRUE(app_->WaitForLine("close", kWait));
@@ -101,7 +99,7 @@ TEST_P(X11BackendTest, TouchesReachTheFormWhileTheFocusStaysWhereItWas) {
 }
 
 TEST_P(X11BackendTest, DraggingMovesTheWindowByTheDragDistanceAndTouchesStillArrive) {
-  ASSERT_NO_FATAL_FAILURE(FocusSink());
+  ASSERT_NO_FATAL_FAILURE(StartFocusHolder());
   ASSERT_NO_FATAL_FAILURE(Start());
   const TPoint from = Center(kCaption);
   x_->Drag(from.X, from.Y, from.X + 60, from.Y + 40);
@@ -113,25 +111,24 @@ TEST_P(X11BackendTest, DraggingMovesTheWindowByTheDragDistanceAndTouchesStillArr
   EXPECT_TRUE(app_->WaitForLine("moved 130 100", kWait));
   Click(kBtnA);
   EXPECT_TRUE(app_->WaitForLine("clicked btnA", kWait));
-  EXPECT_EQ(x_->FocusWindow(), sink_);
+  EXPECT_TRUE(x_->FocusIsIn(holder_win_));
 }
 
 // A focused full-screen window (the kiosk's) may be kept above "above" windows by a window
 // manager; this one stays over it, also after the kiosk is touched and raised.
 TEST_P(X11BackendTest, StaysAboveAFocusedFullScreenWindow) {
-  kiosk_ = std::make_unique<TChildProcess>(std::vector<std::string>{GTK_TEST_FORM_APP, "--kiosk", "--timeout", "60"},
-                                           x_->Environment());
-  ASSERT_TRUE(kiosk_->WaitForPrefix("shown ", kWait));
+  ASSERT_NO_FATAL_FAILURE(StartFocusHolder({"--kiosk"}));
   ASSERT_TRUE(WaitUntil([&] { return x_->PixelAt(1019, 763) == kFace; }, kWait)) << "no full-screen window";
   ASSERT_NO_FATAL_FAILURE(Start({"--on-top"}));
   const TPoint ours = Center(kBtnA);
   EXPECT_EQ(x_->PixelAt(ours.X, ours.Y), kBtnA.rgb);
   // The kiosk's own btnB lies outside this window; touching it raises the kiosk.
   x_->Click((kBtnB.rect.Left + kBtnB.rect.Right) / 2, (kBtnB.rect.Top + kBtnB.rect.Bottom) / 2);
-  EXPECT_TRUE(kiosk_->WaitForLine("clicked btnB", kWait));
+  EXPECT_TRUE(holder_->WaitForLine("clicked btnB", kWait));
   EXPECT_TRUE(WaitUntil([&] { return x_->PixelAt(ours.X, ours.Y) == kBtnA.rgb; }, kWait));
   Click(kBtnA);
   EXPECT_TRUE(app_->WaitForLine("clicked btnA", kWait));
+  EXPECT_TRUE(x_->FocusIsIn(holder_win_));
 }
 
 INSTANTIATE_TEST_SUITE_P(, X11BackendTest, ::testing::Values(false, true),

@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
   form.caption.OnMouseUp = nullptr;
   form.caption.OnMouseDown = [&form](TObject*, TMouseButton, TShiftState, int, int) {
     form.DragMove();
+    // The window reports its new place through the queue.
+    Application->ProcessMessages();
     Say("moved " + std::to_string(form.Left()) + " " + std::to_string(form.Top()));
   };
 

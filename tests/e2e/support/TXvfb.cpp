@@ -256,6 +256,19 @@ XWindow TXvfb::FocusWindow() const {
   return focus;
 }
 
+bool TXvfb::FocusIsIn(XWindow w) const {
+  TXErrorTrap trap(dpy_);
+  for (Window c = FocusWindow(); c > PointerRoot;) {
+    if (c == w) return true;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(dpy_, c, &root, &parent, &children, &n)) return false;
+    if (children) XFree(children);
+    c = parent == root ? 0 : parent;
+  }
+  return false;
+}
+
 void TXvfb::SendCloseRequest(XWindow w) {
   TXErrorTrap trap(dpy_);
   XEvent e{};

@@ -70,6 +70,9 @@ public:
   bool WindowViewable(XWindow w) const;
   // The window that has the keyboard focus (0 for none, 1 for pointer root).
   XWindow FocusWindow() const;
+  // Whether the keyboard focus is on the window or a window inside it (a toolkit may focus a
+  // child window of its own).
+  bool FocusIsIn(XWindow w) const;
   // Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
   void SendCloseRequest(XWindow w);
 
