@@ -257,13 +257,23 @@ void TX11Window::ReportGeometry(int x, int y, int width, int height) {
 void TX11Window::DragMove() {
   Display* dpy = backend_.Connection();
   Window root = None, child = None;
-  int startX = 0, startY = 0, x = 0, y = 0;
+  int pointerX = 0, pointerY = 0, x = 0, y = 0;
   unsigned mask = 0;
-  XQueryPointer(dpy, xid_, &root, &child, &startX, &startY, &x, &y, &mask);
-  if (!(mask & kButtonsMask)) return;
+  XQueryPointer(dpy, xid_, &root, &child, &pointerX, &pointerY, &x, &y, &mask);
+  // The move is measured from the press that started it: motions (and even the release) may
+  // have been read before the form got to the press.
+  const TPoint start = press_root_.value_or(TPoint{pointerX, pointerY});
   const TPoint origin{bounds_.Left, bounds_.Top};
+  const auto follow = [&](int rootX, int rootY) {
+    const int left = origin.X + rootX - start.X, top = origin.Y + rootY - start.Y;
+    if (left == bounds_.Left && top == bounds_.Top) return;
+    bounds_ = Bounds(left, top, bounds_.Width(), bounds_.Height());
+    XMoveWindow(dpy, xid_, left, top);
+    XFlush(dpy);
+  };
+  follow(pointerX, pointerY);
   // The press gave this window an implicit grab: every motion and the release come here.
-  for (bool held = true; held;) {
+  for (bool held = mask & kButtonsMask; held;) {
     XEvent event;
     XNextEvent(dpy, &event);
     if (event.xany.window != xid_) {
@@ -271,18 +281,15 @@ void TX11Window::DragMove() {
       continue;
     }
     switch (event.type) {
-    case MotionNotify: {
+    case MotionNotify:
       while (XCheckTypedWindowEvent(dpy, xid_, MotionNotify, &event)) {
       }
-      const int left = origin.X + event.xmotion.x_root - startX, top = origin.Y + event.xmotion.y_root - startY;
-      bounds_ = Bounds(left, top, bounds_.Width(), bounds_.Height());
-      XMoveWindow(dpy, xid_, left, top);
-      XFlush(dpy);
+      follow(event.xmotion.x_root, event.xmotion.y_root);
       break;
-    }
     case ButtonRelease: {
       const unsigned bit = Button1Mask << (event.xbutton.button - 1);
       held = (event.xbutton.state & kButtonsMask & ~bit) != 0;
+      follow(event.xbutton.x_root, event.xbutton.y_root);
       break;
     }
     case ButtonPress:
@@ -294,6 +301,7 @@ void TX11Window::DragMove() {
       break;
     }
   }
+  press_root_.reset();
   // The release ended the move, not a press of the form's: whatever the pointer held is let go.
   Post(WM_MOUSELEAVE, 0, 0, CurrentTime, backend_.CursorPos());
 }
@@ -316,6 +324,7 @@ void TX11Window::HandleEvent(XEvent& event) {
     const bool press = event.type == ButtonPress;
     if (!enabled_) break;
     const TPoint pt{b.x_root, b.y_root};
+    if (press) press_root_ = pt;
     if (b.button == Button4 || b.button == Button5) {
       if (!press) break;
       const int notches = b.button == Button4 ? 1 : -1;

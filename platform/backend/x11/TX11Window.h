@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "platform/ui/Backend.h"
@@ -54,6 +55,7 @@ private:
   TRect reported_{-100000, -100000, -100000, -100000};
   bool visible_ = false, enabled_ = true, on_top_ = false;
   TRect expose_{};
+  std::optional<TPoint> press_root_; // where the latest press was, on the screen
   // The shared-memory image the back buffer is copied into for XShmPutImage.
   void* shm_image_ = nullptr;
   void* shm_info_ = nullptr;
