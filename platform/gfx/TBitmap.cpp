@@ -16,7 +16,22 @@ namespace {
 // Cairo refuses image surfaces beyond this size, and a picture of the forms is never near it.
 constexpr int kMaxSide = 32767;
 
-uint32_t* NewPixels(int width, int height) { return new uint32_t[size_t(width) * size_t(height)]; }
+// Pixels start on a cache line, so the speed of the copy loops does not depend on where the
+// allocator happened to put a picture.
+constexpr std::align_val_t kPixelAlign{64};
+
+// Null when the memory cannot be had.
+uint32_t* TryNewPixels(int width, int height) {
+  return static_cast<uint32_t*>(
+      ::operator new[](size_t(width) * size_t(height) * sizeof(uint32_t), kPixelAlign, std::nothrow));
+}
+
+uint32_t* NewPixels(int width, int height) {
+  if (uint32_t* pixels = TryNewPixels(width, height)) return pixels;
+  throw std::bad_alloc();
+}
+
+void FreePixels(uint32_t* pixels) { ::operator delete[](pixels, kPixelAlign); }
 
 struct PngReader {
   const uint8_t* data;
@@ -68,7 +83,7 @@ void DecodeJpeg(JpegJob& job, const uint8_t* data, size_t size) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) ERREXIT(&info, JERR_IMAGE_TOO_BIG);
   const int components = info.output_components;
   // Allocation failures go through the library's error path too, so its memory is freed.
-  job.pixels = new (std::nothrow) uint32_t[size_t(width) * size_t(height)];
+  job.pixels = TryNewPixels(width, height);
   job.row = new (std::nothrow) JSAMPLE[size_t(width) * size_t(components)];
   if (!job.pixels || !job.row) ERREXIT(&info, JERR_OUT_OF_MEMORY);
   while (info.output_scanline < info.output_height) {
@@ -105,7 +120,7 @@ bool RunJpeg(JpegJob& job, const uint8_t* data, size_t size) {
   if (setjmp(job.error.jump) != 0) {
     jpeg_destroy_decompress(&job.info);
     delete[] job.row;
-    delete[] job.pixels;
+    FreePixels(job.pixels);
     job.row = nullptr;
     job.pixels = nullptr;
     return false;
@@ -158,7 +173,7 @@ TBitmap::~TBitmap() { Release(); }
 void TBitmap::Release() {
   if (surface_) cairo_surface_destroy(surface_);
   surface_ = nullptr;
-  delete[] pixels_;
+  FreePixels(pixels_);
   pixels_ = nullptr;
   width_ = height_ = 0;
 }
