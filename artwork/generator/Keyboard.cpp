@@ -23,6 +23,15 @@ struct Key {
   std::string upper, lower;  // for an arrow, upper holds the direction: "up", "down", ...
 };
 
+// The table writes the arrow keys' legends as arrows.
+std::string ArrowDirection(std::string_view legend) {
+  if (legend == "↑") return "up";
+  if (legend == "↓") return "down";
+  if (legend == "←") return "left";
+  if (legend == "→") return "right";
+  return "";
+}
+
 Kind DrawingOf(const TKeyDef& key) {
   switch (key.Kind) {
     case TKeyKind::Letter: return Kind::Letter;
@@ -31,23 +40,14 @@ Kind DrawingOf(const TKeyDef& key) {
     case TKeyKind::Plain:
     case TKeyKind::InputMethod: break;
   }
-  return key.Vk >= VK_LEFT && key.Vk <= VK_DOWN ? Kind::Arrow : Kind::Named;
-}
-
-std::string ArrowDirection(uint8_t vk) {
-  switch (vk) {
-    case VK_UP: return "up";
-    case VK_DOWN: return "down";
-    case VK_LEFT: return "left";
-    default: return "right";
-  }
+  return ArrowDirection(key.Upper).empty() ? Kind::Named : Kind::Arrow;
 }
 
 Key FromTable(const TKeyDef& key) {
   Key k{"frmKey.btn" + std::to_string(key.Number), key.Left, key.Top, key.Width, key.Height, DrawingOf(key),
         std::string(key.Upper), std::string(key.Lower)};
   if (k.kind == Kind::Arrow) {
-    k.upper = ArrowDirection(key.Vk);
+    k.upper = ArrowDirection(key.Upper);
     k.lower.clear();
   }
   return k;
