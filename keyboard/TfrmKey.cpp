@@ -96,6 +96,8 @@ TfrmKey::TfrmKey(TComponent* owner)
   tmr1.OnTimer = std::bind_front(&TfrmKey::tmr1Timer, this);
   EndLoading();
 
+  // A keyboard killed in the middle of a stroke may have left Shift or Control down.
+  Sys().KeyInput->ReleaseHeldKeys();
   FitOnScreen();
   // The window exists from here on, so the guard can tell it from others before it is shown.
   HandleNeeded();
@@ -164,6 +166,7 @@ void TfrmKey::tmr1Timer(TObject*) {
 }
 
 void TfrmKey::btnCloseClick(TObject*) {
+  Sys().KeyInput->ReleaseHeldKeys();
   Close();
   Application->Terminate();
 }

@@ -124,12 +124,14 @@ TEST_F(KeyboardTest, DragStartsFromTheMoveButtonAndTheBackgroundWithAnyButton) {
   EXPECT_EQ(Strokes().size(), 2u);
 }
 
-TEST_F(KeyboardTest, CloseButtonEndsTheProgram) {
+TEST_F(KeyboardTest, CloseButtonEndsTheProgramWithNoKeyHeld) {
   Start();
+  EXPECT_EQ(fakes.KeyInput->HeldKeysReleased, 1) << "at start";
   const TControlKeyDef& close = kControlKeys[0];
   backend.Click(*form, close.Left + close.Width / 2, close.Top + close.Height / 2);
   app.ProcessMessages();
   EXPECT_TRUE(app.Terminated());
+  EXPECT_EQ(fakes.KeyInput->HeldKeysReleased, 2) << "at the end";
   EXPECT_FALSE(Window().Visible());
   EXPECT_TRUE(Strokes().empty());
 }
