@@ -3,6 +3,7 @@
 
 #include "artwork/generator/Layout.h"
 #include "artwork/generator/Style.h"
+#include "keyboard/KeyTable.h"
 
 namespace {
 
@@ -22,69 +23,54 @@ struct Key {
   std::string upper, lower;  // for an arrow, upper holds the direction: "up", "down", ...
 };
 
-constexpr int kH = 45;
+// The table writes the arrow keys' legends as arrows.
+std::string ArrowDirection(std::string_view legend) {
+  if (legend == "↑") return "up";
+  if (legend == "↓") return "down";
+  if (legend == "←") return "left";
+  if (legend == "→") return "right";
+  return "";
+}
 
+Kind DrawingOf(const TKeyDef& key) {
+  switch (key.Kind) {
+    case TKeyKind::Letter: return Kind::Letter;
+    case TKeyKind::Symbol: return Kind::Symbol;
+    case TKeyKind::Toggle: return Kind::Toggle;
+    case TKeyKind::Plain:
+    case TKeyKind::InputMethod: break;
+  }
+  return ArrowDirection(key.Upper).empty() ? Kind::Named : Kind::Arrow;
+}
+
+Key FromTable(const TKeyDef& key) {
+  Key k{"frmKey.btn" + std::to_string(key.Number), key.Left, key.Top, key.Width, key.Height, DrawingOf(key),
+        std::string(key.Upper), std::string(key.Lower)};
+  if (k.kind == Kind::Arrow) {
+    k.upper = ArrowDirection(key.Upper);
+    k.lower.clear();
+  }
+  return k;
+}
+
+Key FromTable(const TControlKeyDef& key) {
+  return {"frmKey." + std::string(key.Name), key.Left, key.Top, key.Width, key.Height,
+          key.Name == "btnMove" ? Kind::Move : Kind::Named, std::string(key.Legend), ""};
+}
+
+// The keys of the shared table in its order, with the two control keys put in their row before
+// the first key to their right, so the pictures come out in reading order.
 const std::vector<Key>& Keys() {
   static const std::vector<Key> keys = [] {
     std::vector<Key> k;
-    auto add = [&](int n, int x, int y, int w, Kind kind, std::string upper, std::string lower = "") {
-      k.push_back({"frmKey.btn" + std::to_string(n), x, y, w, kH, kind, std::move(upper), std::move(lower)});
-    };
-    auto letter = [&](int n, int x, int y, char c) {
-      add(n, x, y, 45, Kind::Letter, std::string(1, c), std::string(1, char(c - 'A' + 'a')));
-    };
-    using K = Kind;
-    // Row 1.
-    add(1, 0, 0, 45, K::Symbol, "~", "`");
-    add(2, 48, 0, 45, K::Symbol, "!", "1");
-    add(3, 96, 0, 45, K::Symbol, "@", "2");
-    add(4, 144, 0, 45, K::Symbol, "#", "3");
-    add(5, 192, 0, 45, K::Symbol, "$", "4");
-    add(6, 240, 0, 45, K::Symbol, "%", "5");
-    add(7, 288, 0, 45, K::Symbol, "^", "6");
-    add(8, 337, 0, 45, K::Symbol, "&", "7");
-    add(9, 385, 0, 45, K::Symbol, "*", "8");
-    add(10, 433, 0, 45, K::Symbol, "(", "9");
-    add(11, 481, 0, 45, K::Symbol, ")", "0");
-    add(12, 529, 0, 45, K::Symbol, "_", "-");
-    add(13, 577, 0, 45, K::Symbol, "+", "=");
-    add(14, 624, 0, 90, K::Named, "Backspace", "退格");
-    // Row 2.
-    add(15, 0, 48, 68, K::Named, "Tab", "制表");
-    const char* row2 = "QWERTYUIOP";
-    const int row2x[] = {73, 121, 170, 218, 266, 314, 363, 411, 459, 507};
-    for (int i = 0; i < 10; ++i) letter(20 + i, row2x[i], 48, row2[i]);
-    add(30, 556, 48, 45, K::Symbol, "{", "[");
-    add(31, 604, 48, 45, K::Symbol, "}", "]");
-    add(32, 650, 48, 64, K::Symbol, "|", "\\");
-    // Row 3.
-    add(16, 0, 96, 87, K::Toggle, "Caps Lock", "大写锁定");
-    const char* row3 = "ASDFGHJKL";
-    const int row3x[] = {91, 140, 188, 236, 284, 333, 381, 429, 477};
-    for (int i = 0; i < 9; ++i) letter(33 + i, row3x[i], 96, row3[i]);
-    add(42, 526, 96, 45, K::Symbol, ":", ";");
-    add(43, 574, 96, 45, K::Symbol, "\"", "'");
-    add(44, 619, 96, 95, K::Named, "Enter", "回车");
-    // Row 4.
-    add(17, 0, 144, 70, K::Toggle, "Shift", "上档");
-    const char* row4 = "ZXCVBNM";
-    const int row4x[] = {73, 121, 170, 218, 266, 314, 363};
-    for (int i = 0; i < 7; ++i) letter(45 + i, row4x[i], 143, row4[i]);
-    add(52, 411, 143, 45, K::Symbol, "<", ",");
-    add(53, 459, 143, 45, K::Symbol, ">", ".");
-    add(54, 507, 143, 45, K::Symbol, "?", "/");
-    add(56, 561, 143, 45, K::Arrow, "up");
-    add(59, 659, 143, 55, K::Named, "PageUp", "上页");
-    // Row 5.
-    add(18, 0, 192, 55, K::Named, "切换", "输入法");
-    add(61, 64, 192, 55, K::Named, "Delete", "删除");
-    add(62, 150, 192, 145, K::Named, "空格");
-    k.push_back({"frmKey.btnClose", 323, 192, 80, kH, K::Named, "关闭键盘", ""});
-    k.push_back({"frmKey.btnMove", 419, 192, 80, kH, K::Move, "拖动", ""});
-    add(58, 514, 192, 45, K::Arrow, "left");
-    add(57, 561, 192, 45, K::Arrow, "down");
-    add(55, 608, 192, 45, K::Arrow, "right");
-    add(60, 659, 192, 55, K::Named, "PageDn", "下页");
+    size_t control = 0;
+    for (const TKeyDef& key : kKeys) {
+      while (control < kControlKeys.size() && kControlKeys[control].Top == key.Top &&
+             kControlKeys[control].Left < key.Left)
+        k.push_back(FromTable(kControlKeys[control++]));
+      k.push_back(FromTable(key));
+    }
+    while (control < kControlKeys.size()) k.push_back(FromTable(kControlKeys[control++]));
     return k;
   }();
   return keys;

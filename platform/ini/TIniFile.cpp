@@ -117,13 +117,13 @@ std::string ToUtf8(const std::string& text, bool cut)
 
 } // namespace
 
-TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+TIniFile::TIniFile(std::string fileName) : file_name_(std::move(fileName)) {}
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& ident, const std::string& def) const
 {
     char buf[kValueBuffer];
     const uint32_t n = GetPrivateProfileStringA(section.c_str(), ident.c_str(), def.c_str(), buf, sizeof buf,
-                                                fileName_.c_str());
+                                                file_name_.c_str());
     return ToUtf8(std::string(buf, n), n == sizeof buf - 1);
 }
 
@@ -144,7 +144,7 @@ std::vector<std::string> TIniFile::ReadSection(const std::string& section) const
 {
     for (uint32_t size = kListBuffer;; size *= 2) {
         const auto buf = std::make_unique_for_overwrite<char[]>(size);
-        const uint32_t n = GetPrivateProfileStringA(section.c_str(), nullptr, "", buf.get(), size, fileName_.c_str());
+        const uint32_t n = GetPrivateProfileStringA(section.c_str(), nullptr, "", buf.get(), size, file_name_.c_str());
         // size - 2 is how a list that does not fit is told apart; it may also just fit, and a
         // bigger buffer settles which.
         if (n + 2 == size)
@@ -160,7 +160,7 @@ bool TIniFile::SectionExists(const std::string& section) const { return !ReadSec
 
 void TIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value)
 {
-    if (!WritePrivateProfileStringA(section.c_str(), ident.c_str(), value.c_str(), fileName_.c_str()))
+    if (!WritePrivateProfileStringA(section.c_str(), ident.c_str(), value.c_str(), file_name_.c_str()))
         WriteError();
 }
 
@@ -176,8 +176,8 @@ void TIniFile::WriteBool(const std::string& section, const std::string& ident, b
 
 void TIniFile::UpdateFile()
 {
-    if (!WritePrivateProfileStringA(nullptr, nullptr, nullptr, fileName_.c_str()))
+    if (!WritePrivateProfileStringA(nullptr, nullptr, nullptr, file_name_.c_str()))
         WriteError();
 }
 
-void TIniFile::WriteError() const { throw EIniFileException("Unable to write to " + fileName_); }
+void TIniFile::WriteError() const { throw EIniFileException("Unable to write to " + file_name_); }

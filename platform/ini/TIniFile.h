@@ -19,7 +19,7 @@ class TIniFile {
 public:
     explicit TIniFile(std::string fileName);
 
-    const std::string& FileName() const { return fileName_; }
+    const std::string& FileName() const { return file_name_; }
 
     // At most 2047 bytes of the value arrive, as through the 2048-byte buffer of the Windows programs.
     std::string ReadString(const std::string& section, const std::string& ident, const std::string& def) const;
@@ -44,5 +44,5 @@ public:
 private:
     [[noreturn]] void WriteError() const;
 
-    std::string fileName_;
+    std::string file_name_;
 };

@@ -14,4 +14,7 @@ public:
   // MAPVK_VK_TO_VSC: the scan code of a virtual key; MAPVK_VSC_TO_VK (and _EX): back again.
   // 0 when there is no such key.
   virtual uint32_t MapVirtualKeyA(uint32_t code, uint32_t mapType) = 0;
+  // Releases every key of ours that the system still holds down, as a program killed in the
+  // middle of a stroke leaves it. For the start and the end of a program that sends strokes.
+  virtual void ReleaseHeldKeys() {}
 };

@@ -71,7 +71,7 @@ std::string TLockFileMutex::LockFileName(const std::string& name) {
 }
 
 intptr_t TLockFileMutex::AddHandle(int fd) {
-  intptr_t handle = nextHandle_++;
+  intptr_t handle = next_handle_++;
   handles_[handle] = fd;
   return handle;
 }

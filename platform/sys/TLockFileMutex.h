@@ -34,5 +34,5 @@ private:
   intptr_t AddHandle(int fd);
 
   std::map<intptr_t, int> handles_; // handle -> descriptor, -1 for an unnamed mutex
-  intptr_t nextHandle_ = 1;
+  intptr_t next_handle_ = 1;
 };

@@ -4,7 +4,10 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <vector>
+
 #include "platform/sys/VirtualKeys.h"
+#include "platform/sys/XHeldKeys.h"
 
 namespace {
 constexpr unsigned kScanOffset = 8;
@@ -18,14 +21,15 @@ unsigned TXTestKeyInput::KeycodeOf(uint32_t vk) {
 
 void TXTestKeyInput::keybd_event(uint8_t vk, uint8_t /*scan*/, uint32_t flags, uintptr_t /*extra*/) {
   unsigned keycode = KeycodeOf(vk);
+  if (keycode == 0) keycode = LentKeycodeOf(vk);
   if (keycode == 0) return;
   Display* display = connection_.Get();
   // A server without the extension would answer the request with an error that ends the program.
-  if (hasXTest_ < 0) {
+  if (has_xtest_ < 0) {
     int event = 0, error = 0, major = 0, minor = 0;
-    hasXTest_ = XTestQueryExtension(display, &event, &error, &major, &minor) ? 1 : 0;
+    has_xtest_ = XTestQueryExtension(display, &event, &error, &major, &minor) ? 1 : 0;
   }
-  if (!hasXTest_) return;
+  if (!has_xtest_) return;
   XTestFakeKeyEvent(display, keycode, (flags & KEYEVENTF_KEYUP) ? False : True, CurrentTime);
   XFlush(display);
 }
@@ -50,4 +54,20 @@ uint32_t TXTestKeyInput::MapVirtualKeyA(uint32_t code, uint32_t mapType) {
     if (const TVirtualKey* key = FindVirtualKeyBySym(uint32_t(sym))) return key->Vk;
   }
   return 0;
+}
+
+unsigned TXTestKeyInput::LentKeycodeOf(uint32_t vk) {
+  const TVirtualKey* key = FindVirtualKey(vk);
+  unsigned keycode = 0;
+  if (!key || !connection_.Trapped([&](Display* display) { keycode = spare_.KeycodeFor(display, key->KeySym); })) return 0;
+  return keycode;
+}
+
+void TXTestKeyInput::ReleaseHeldKeys() {
+  Display* display = connection_.Get();
+  if (!display) return;
+  std::vector<unsigned> ours;
+  for (const TVirtualKey& key : VirtualKeys()) ours.push_back(XKeysymToKeycode(display, key.KeySym));
+  for (unsigned keycode : spare_.Lent()) ours.push_back(keycode);
+  ReleaseHeldKeycodes(display, ours);
 }

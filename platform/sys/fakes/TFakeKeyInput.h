@@ -28,6 +28,8 @@ public:
     Events.push_back({vk, scan, flags, extra});
   }
   uint32_t MapVirtualKeyA(uint32_t code, uint32_t mapType) override;
+  void ReleaseHeldKeys() override { ++HeldKeysReleased; }
 
   std::vector<TKeyStroke> Events;
+  int HeldKeysReleased = 0;
 };

@@ -4,16 +4,16 @@ intptr_t TFakeMutex::CreateMutex(const std::string& name, bool& alreadyExists) {
   Calls.push_back("CreateMutex " + name);
   alreadyExists = !name.empty() && Exists(name);
   if (!name.empty()) ++holders_[name];
-  handles_[nextHandle_] = name;
-  return nextHandle_++;
+  handles_[next_handle_] = name;
+  return next_handle_++;
 }
 
 intptr_t TFakeMutex::OpenMutex(const std::string& name) {
   Calls.push_back("OpenMutex " + name);
   if (name.empty() || !Exists(name)) return 0;
   ++holders_[name];
-  handles_[nextHandle_] = name;
-  return nextHandle_++;
+  handles_[next_handle_] = name;
+  return next_handle_++;
 }
 
 void TFakeMutex::CloseHandle(intptr_t handle) {

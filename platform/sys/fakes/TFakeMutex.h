@@ -25,5 +25,5 @@ public:
 private:
   std::map<std::string, int> holders_; // handles per name, ours and the others'
   std::map<intptr_t, std::string> handles_;
-  intptr_t nextHandle_ = 1;
+  intptr_t next_handle_ = 1;
 };
