@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/VirtualKeyCodes.h"
 
 // What a key does when touched. One click handler serves each kind.
 enum class TKeyKind : uint8_t {
@@ -13,9 +14,10 @@ enum class TKeyKind : uint8_t {
   Toggle,      // Caps Lock and Shift: send nothing, only show or hide their dot
 };
 
-// One key of the keyboard window: the control btn<Number>, its place in the window, the Windows
-// virtual-key code it sends (0 for the toggles; letters and digits are their capital ASCII code) and the legend its picture shows. A letter or symbol key shows
-// Upper at its upper left and Lower at its lower right; a named key shows Upper over Lower.
+// One key of the keyboard window: the control btn<Number>, its place in the window, the virtual
+// key it sends (0 for the toggles; letters and digits are their capital ASCII code) and the
+// legend its picture shows. A letter or symbol key shows Upper at its upper left and Lower at its
+// lower right; a named key shows Upper over Lower.
 struct TKeyDef {
   int Number;
   int Left, Top, Width, Height;
@@ -46,7 +48,7 @@ constexpr int H = kKeyHeight;
 inline constexpr std::array<TKeyDef, 61> kKeys = [] {
   using namespace KeyTableDetail;
   return std::array<TKeyDef, 61>{{
-      {1, 0, 0, 45, H, 0xC0, K::Symbol, "~", "`"},
+      {1, 0, 0, 45, H, VK_OEM_3, K::Symbol, "~", "`"},
       {2, 48, 0, 45, H, '1', K::Symbol, "!", "1"},
       {3, 96, 0, 45, H, '2', K::Symbol, "@", "2"},
       {4, 144, 0, 45, H, '3', K::Symbol, "#", "3"},
@@ -57,11 +59,11 @@ inline constexpr std::array<TKeyDef, 61> kKeys = [] {
       {9, 385, 0, 45, H, '8', K::Symbol, "*", "8"},
       {10, 433, 0, 45, H, '9', K::Symbol, "(", "9"},
       {11, 481, 0, 45, H, '0', K::Symbol, ")", "0"},
-      {12, 529, 0, 45, H, 0xBD, K::Symbol, "_", "-"},
-      {13, 577, 0, 45, H, 0xBB, K::Symbol, "+", "="},
-      {14, 624, 0, 90, H, 0x08, K::Plain, "Backspace", "退格"},
+      {12, 529, 0, 45, H, VK_OEM_MINUS, K::Symbol, "_", "-"},
+      {13, 577, 0, 45, H, VK_OEM_PLUS, K::Symbol, "+", "="},
+      {14, 624, 0, 90, H, VK_BACK, K::Plain, "Backspace", "退格"},
 
-      {15, 0, 48, 68, H, 0x09, K::Plain, "Tab", "制表"},
+      {15, 0, 48, 68, H, VK_TAB, K::Plain, "Tab", "制表"},
       {20, 73, 48, 45, H, 'Q', K::Letter, "Q", "q"},
       {21, 121, 48, 45, H, 'W', K::Letter, "W", "w"},
       {22, 170, 48, 45, H, 'E', K::Letter, "E", "e"},
@@ -72,9 +74,9 @@ inline constexpr std::array<TKeyDef, 61> kKeys = [] {
       {27, 411, 48, 45, H, 'I', K::Letter, "I", "i"},
       {28, 459, 48, 45, H, 'O', K::Letter, "O", "o"},
       {29, 507, 48, 45, H, 'P', K::Letter, "P", "p"},
-      {30, 556, 48, 45, H, 0xDB, K::Symbol, "{", "["},
-      {31, 604, 48, 45, H, 0xDD, K::Symbol, "}", "]"},
-      {32, 650, 48, 64, H, 0xDC, K::Symbol, "|", "\\"},
+      {30, 556, 48, 45, H, VK_OEM_4, K::Symbol, "{", "["},
+      {31, 604, 48, 45, H, VK_OEM_6, K::Symbol, "}", "]"},
+      {32, 650, 48, 64, H, VK_OEM_5, K::Symbol, "|", "\\"},
 
       {16, 0, 96, 87, H, 0, K::Toggle, "Caps Lock", "大写锁定"},
       {33, 91, 96, 45, H, 'A', K::Letter, "A", "a"},
@@ -86,9 +88,9 @@ inline constexpr std::array<TKeyDef, 61> kKeys = [] {
       {39, 381, 96, 45, H, 'J', K::Letter, "J", "j"},
       {40, 429, 96, 45, H, 'K', K::Letter, "K", "k"},
       {41, 477, 96, 45, H, 'L', K::Letter, "L", "l"},
-      {42, 526, 96, 45, H, 0xBA, K::Symbol, ":", ";"},
-      {43, 574, 96, 45, H, 0xDE, K::Symbol, "\"", "'"},
-      {44, 619, 96, 95, H, 0x0D, K::Plain, "Enter", "回车"},
+      {42, 526, 96, 45, H, VK_OEM_1, K::Symbol, ":", ";"},
+      {43, 574, 96, 45, H, VK_OEM_7, K::Symbol, "\"", "'"},
+      {44, 619, 96, 95, H, VK_RETURN, K::Plain, "Enter", "回车"},
 
       {17, 0, 144, 70, H, 0, K::Toggle, "Shift", "上档"},
       {45, 73, 143, 45, H, 'Z', K::Letter, "Z", "z"},
@@ -98,19 +100,19 @@ inline constexpr std::array<TKeyDef, 61> kKeys = [] {
       {49, 266, 143, 45, H, 'B', K::Letter, "B", "b"},
       {50, 314, 143, 45, H, 'N', K::Letter, "N", "n"},
       {51, 363, 143, 45, H, 'M', K::Letter, "M", "m"},
-      {52, 411, 143, 45, H, 0xBC, K::Symbol, "<", ","},
-      {53, 459, 143, 45, H, 0xBE, K::Symbol, ">", "."},
-      {54, 507, 143, 45, H, 0xBF, K::Symbol, "?", "/"},
-      {56, 561, 143, 45, H, 0x26, K::Plain, "↑", ""},
-      {59, 659, 143, 55, H, 0x21, K::Plain, "PageUp", "上页"},
+      {52, 411, 143, 45, H, VK_OEM_COMMA, K::Symbol, "<", ","},
+      {53, 459, 143, 45, H, VK_OEM_PERIOD, K::Symbol, ">", "."},
+      {54, 507, 143, 45, H, VK_OEM_2, K::Symbol, "?", "/"},
+      {56, 561, 143, 45, H, VK_UP, K::Plain, "↑", ""},
+      {59, 659, 143, 55, H, VK_PRIOR, K::Plain, "PageUp", "上页"},
 
-      {18, 0, 192, 55, H, 0x11, K::InputMethod, "切换", "输入法"},
-      {61, 64, 192, 55, H, 0x2E, K::Plain, "Delete", "删除"},
-      {62, 150, 192, 145, H, 0x20, K::Plain, "空格", ""},
-      {58, 514, 192, 45, H, 0x25, K::Plain, "←", ""},
-      {57, 561, 192, 45, H, 0x28, K::Plain, "↓", ""},
-      {55, 608, 192, 45, H, 0x27, K::Plain, "→", ""},
-      {60, 659, 192, 55, H, 0x22, K::Plain, "PageDn", "下页"},
+      {18, 0, 192, 55, H, VK_CONTROL, K::InputMethod, "切换", "输入法"},
+      {61, 64, 192, 55, H, VK_DELETE, K::Plain, "Delete", "删除"},
+      {62, 150, 192, 145, H, VK_SPACE, K::Plain, "空格", ""},
+      {58, 514, 192, 45, H, VK_LEFT, K::Plain, "←", ""},
+      {57, 561, 192, 45, H, VK_DOWN, K::Plain, "↓", ""},
+      {55, 608, 192, 45, H, VK_RIGHT, K::Plain, "→", ""},
+      {60, 659, 192, 55, H, VK_NEXT, K::Plain, "PageDn", "下页"},
   }};
 }();
 

@@ -145,11 +145,7 @@ void TfrmKey::SendKey(uint8_t vk, bool withShift) {
   if (withShift)
     input.keybd_event(VK_SHIFT, uint8_t(input.MapVirtualKeyA(VK_SHIFT, MAPVK_VK_TO_VSC)),
                       KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP, 0);
-  PutOnTop();
-}
-
-void TfrmKey::PutOnTop() {
-  if (IWindow* window = Window()) window->SetStayOnTop(true);
+  RaiseWindow();
 }
 
 // Whenever a tick finds the keyboard in front (after a drag, say), the foreground goes back to
@@ -157,11 +153,14 @@ void TfrmKey::PutOnTop() {
 void TfrmKey::tmr1Timer(TObject*) {
   IWindowing& windowing = *Sys().Windowing;
   HWND foreground = windowing.GetForegroundWindow();
-  if (foreground != 0 && foreground == Handle()) {
+  // Without a window manager nobody hands the focus on when its window goes: it falls to none,
+  // and the strokes would go to whatever lies under the pointer, this keyboard.
+  const bool focusLost = foreground == 0 && !windowing.WindowManagerRuns();
+  if ((foreground != 0 && foreground == Handle()) || focusLost) {
     foreground = FLastWindow;
     if (FLastWindow) windowing.SetForegroundWindow(FLastWindow);
   }
-  PutOnTop();
+  RaiseWindow();
   FLastWindow = foreground;
 }
 
@@ -173,7 +172,7 @@ void TfrmKey::btnCloseClick(TObject*) {
 
 void TfrmKey::StartMove() {
   ReleaseCapture();
-  if (MoveWithPointer) MoveWithPointer();
+  DragMove();
 }
 
 void TfrmKey::btnMoveMouseDown(TObject*, TMouseButton, TShiftState, int, int) { StartMove(); }

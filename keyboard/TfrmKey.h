@@ -36,10 +36,6 @@ public:
   bool FCapsOn = false;
   bool FShiftOn = false;
 
-  // Moves the window with the pointer until the button that started the drag is released. The
-  // backend that shows the window provides it; without one a drag leaves the window where it is.
-  std::function<void()> MoveWithPointer;
-
   void tmr1Timer(TObject* Sender);
   void btnCloseClick(TObject* Sender);
   void btnMoveMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -62,7 +58,6 @@ public:
 private:
   const TKeyDef& KeyOf(TObject* sender) const;
   void StartMove();
-  void PutOnTop();
   // Where the window would not lie wholly on the screen at its design place, the nearest place
   // where it does.
   void FitOnScreen();

@@ -11,6 +11,9 @@ public:
   virtual void SetForegroundWindow(HWND window) = 0;
   // The pointer in screen pixels.
   virtual TPoint GetCursorPos() = 0;
+  // Whether a window manager runs; it then hands the focus on when the focused window goes,
+  // where without one the focus falls to none.
+  virtual bool WindowManagerRuns() = 0;
   // The part of the screen that panels and docks leave to windows.
   virtual TRect WorkArea() = 0;
 };

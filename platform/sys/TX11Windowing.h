@@ -10,6 +10,7 @@ public:
   void SetForegroundWindow(HWND window) override;
   TPoint GetCursorPos() override;
   TRect WorkArea() override;
+  bool WindowManagerRuns() override { return ManagerRuns(); }
 
 private:
   // Whether a window manager runs that announces the active window.

@@ -136,9 +136,9 @@ TEST_F(KeyboardTest, ATouchSendsOnceHoweverLongOrQuick) {
 TEST_F(KeyboardTest, EveryKeyPutsTheWindowOnTopAgain) {
   Start();
   for (int number : {20, 2, 18, 62}) {
-    Window().SetStayOnTop(false);
+    const int raises = Window().Raises();
     Tap(number);
-    EXPECT_TRUE(Window().StayOnTop()) << "btn" << number;
+    EXPECT_EQ(Window().Raises(), raises + 1) << "btn" << number;
   }
 }
 

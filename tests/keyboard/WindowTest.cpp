@@ -47,6 +47,7 @@ struct TGuardCase {
   const char* name;
   TForeground foreground;
   HWND lastWindow;
+  bool manager;
   std::vector<HWND> activated;
   HWND lastAfter; // kKeyboardHandle is never expected
 };
@@ -62,19 +63,22 @@ TEST_P(KeyboardGuard, HandsTheForegroundBackAndStaysOnTop) {
   Start();
   form->FLastWindow = c.lastWindow;
   fakes.Windowing->Foreground = c.foreground == Keyboard ? form->Handle() : c.foreground == Other ? kOther : 0;
-  Window().SetStayOnTop(false);
+  fakes.Windowing->ManagerRuns = c.manager;
+  const int raises = Window().Raises();
   backend.Advance(50);
   EXPECT_EQ(fakes.Windowing->Activated, c.activated);
   EXPECT_EQ(form->FLastWindow, c.lastAfter);
-  EXPECT_TRUE(Window().StayOnTop());
+  EXPECT_EQ(Window().Raises(), raises + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ticks, KeyboardGuard,
-    ::testing::Values(TGuardCase{"keyboard in front, a last window", Keyboard, kPage, {kPage}, kPage},
-                      TGuardCase{"keyboard in front, no last window", Keyboard, 0, {}, 0},
-                      TGuardCase{"no foreground window", NoWindow, kPage, {}, 0},
-                      TGuardCase{"another window in front", Other, kPage, {}, kOther}),
+    ::testing::Values(TGuardCase{"keyboard in front, a last window", Keyboard, kPage, true, {kPage}, kPage},
+                      TGuardCase{"keyboard in front, no last window", Keyboard, 0, true, {}, 0},
+                      TGuardCase{"no foreground window", NoWindow, kPage, true, {}, 0},
+                      TGuardCase{"no window manager, the focus fell to none", NoWindow, kPage, false, {kPage}, kPage},
+                      TGuardCase{"no window manager, keyboard in front", Keyboard, kPage, false, {kPage}, kPage},
+                      TGuardCase{"another window in front", Other, kPage, true, {}, kOther}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(KeyboardTest, GuardTicksEvery50msAndRemembersTheLastOtherWindow) {
@@ -99,8 +103,6 @@ TEST_F(KeyboardTest, GuardTicksEvery50msAndRemembersTheLastOtherWindow) {
 
 TEST_F(KeyboardTest, DragStartsFromTheMoveButtonAndTheBackgroundWithAnyButton) {
   Start();
-  int moves = 0;
-  form->MoveWithPointer = [&] { ++moves; };
   const TControlKeyDef& move = kControlKeys[1];
   struct {
     int x, y;
@@ -118,9 +120,9 @@ TEST_F(KeyboardTest, DragStartsFromTheMoveButtonAndTheBackgroundWithAnyButton) {
     backend.Release(p.button);
     app.ProcessMessages();
   }
-  EXPECT_EQ(moves, 5);
+  EXPECT_EQ(Window().DragMoves(), 5);
   Tap(20);
-  EXPECT_EQ(moves, 5) << "a key is no drag handle";
+  EXPECT_EQ(Window().DragMoves(), 5) << "a key is no drag handle";
   EXPECT_EQ(Strokes().size(), 2u);
 }
 

@@ -14,9 +14,11 @@ public:
   }
   TPoint GetCursorPos() override { return Cursor; }
   TRect WorkArea() override { return Area; }
+  bool WindowManagerRuns() override { return ManagerRuns; }
 
   HWND Foreground = 0;
   bool ActivationWorks = true;
+  bool ManagerRuns = true;
   std::vector<HWND> Activated;
   TPoint Cursor{};
   TRect Area{0, 0, 1024, 768};
