@@ -1,17 +1,21 @@
 #include "browser/TfrmMain.h"
 
+#include <algorithm>
 #include <climits>
 #include <functional>
+#include <memory>
 
 #include <glib.h>
 
 #include "artwork/Artwork.h"
 #include "browser/BrowserButtonStyle.h"
+#include "browser/TfrmExit.h"
 #include "platform/TScopeGuard.h"
 #include "platform/VirtualKeyCodes.h"
 #include "platform/ini/TIniFile.h"
 #include "platform/sys/DateUtils.h"
 #include "platform/sys/Sys.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/TApplication.h"
 
 namespace {
@@ -114,6 +118,14 @@ std::string UpperCase(const std::string& text) {
   std::string result = up ? up : text;
   g_free(up);
   return result;
+}
+
+// Without the blanks and control characters (every byte of 32 or less) at either end.
+std::string TrimBlanksAndControls(const std::string& text) {
+  const auto keep = [](char c) { return static_cast<unsigned char>(c) > 32; };
+  const auto first = std::find_if(text.begin(), text.end(), keep);
+  const auto last = std::find_if(text.rbegin(), text.rend(), keep).base();
+  return first < last ? std::string(first, last) : std::string();
 }
 
 } // namespace
@@ -226,11 +238,33 @@ void TfrmMain::btnDownClick(TObject*) { SendKeyStroke(VK_DOWN); }
 
 void TfrmMain::btnUpClick(TObject*) { SendKeyStroke(VK_UP); }
 
-// Still to come: the password dialog that closes the kiosk or powers the machine off.
-void TfrmMain::btnExitClick(TObject*) {}
+// The one way out: the exit dialog, with the keyboard on screen to type the password, until it is
+// cancelled or the password is right; then the window closes (and with it the keyboard), and the
+// computer shuts down when that was the choice.
+void TfrmMain::btnExitClick(TObject*) {
+  while (true) {
+    auto dialog = std::make_unique<TfrmExit>(this);
+    Sys().Processes->WinExec(kKeyboardProgram);
+    const int result = dialog->ShowModal();
+    const std::string typed = TrimBlanksAndControls(dialog->edtPass.Text());
+    dialog.reset();
+    // The program ended while the dialog was open (the scheduled shutdown, a close request from
+    // the system): nothing was chosen.
+    if (Application->Terminated()) return;
+    if (result == TfrmExit::resCancel) return;
+    if (typed != ExitPassword) {
+      MessageBox("密码不对，请重新输入后再试！", Caption(), MB_ICONERROR | MB_OK);
+      continue;
+    }
+    Close();
+    if (result == TfrmExit::resShutDown) ShutdownWindows();
+    Application->Terminate();
+    return;
+  }
+}
 
-// Still to come: the operator's way to the exit dialog when its button is hidden.
-void TfrmMain::lblDateDblClick(TObject*) {}
+// The operator's way to the exit dialog, also while its button is hidden.
+void TfrmMain::lblDateDblClick(TObject*) { btnExitClick(&btnExit); }
 
 void TfrmMain::lblVendorClick(TObject*) { Sys().Shell->ShellOpen(VendorURL); }
 
@@ -338,8 +372,12 @@ void TfrmMain::KillProcessByName(const std::string& name) {
   }
 }
 
-// Still to come: writes the auto-start entry when it is missing.
-void TfrmMain::AddAutoStart() {}
+// An entry that exists is left as it is, whatever it starts. Failures are not reported: without
+// the rights to the machine's configuration nothing changes and the kiosk starts as usual.
+void TfrmMain::AddAutoStart() {
+  IAutoStart& entry = *Sys().AutoStart;
+  if (entry.ValueExists()) return;
+  entry.Write(Sys().Processes->ExeFileName());
+}
 
-// Still to come: removes the auto-start entry.
-void TfrmMain::RemoveAutoStart() {}
+void TfrmMain::RemoveAutoStart() { Sys().AutoStart->Delete(); }

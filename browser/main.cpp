@@ -4,7 +4,9 @@
 #include <exception>
 #include <memory>
 
+#include <glib-unix.h>
 #include <glib.h>
+#include <csignal>
 
 #include "artwork/Artwork.h"
 #include "browser/TfrmMain.h"
@@ -32,6 +34,17 @@ void UseArtworkMessageIcons() {
                                                     : nullptr;
     return name && Artwork::Has(name) ? Artwork::Get(name) : TBitmap();
   });
+}
+
+// A close request from the system (the session ending, the service stopped, Ctrl+C) closes the
+// main window the normal way, from the loop: the pane stops and the keyboard ends with it.
+void CloseOnSystemRequests(TForm& form) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    g_unix_signal_add(signal, +[](gpointer data) -> gboolean {
+      auto* main = static_cast<TForm*>(data);
+      if (Application && main->Handle()) Application->PostMessage(TMsg{main->Handle(), WM_CLOSE, 0, 0, 0, {}});
+      return G_SOURCE_CONTINUE;
+    }, &form);
 }
 
 } // namespace
@@ -68,6 +81,7 @@ int main() {
     return 0;
   }
   app.SetMainForm(frmMain.get());
+  CloseOnSystemRequests(*frmMain);
   app.Run();
   return 0;
 }

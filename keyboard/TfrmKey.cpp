@@ -57,7 +57,7 @@ TfrmKey::TfrmKey(TComponent* owner)
   SetBorderStyle(bsNone);
   SetFormStyle(fsStayOnTop);
   SetCaption(kCaption);
-  SetBounds(kDesignLeft, kDesignTop, kKeyboardWidth, kKeyboardHeight);
+  SetBounds(kKeyboardLeft, kKeyboardTop, kKeyboardWidth, kKeyboardHeight);
 
   img1.SetName("img1");
   img1.SetAlign(alClient);
@@ -105,10 +105,8 @@ TfrmKey::TfrmKey(TComponent* owner)
 }
 
 void TfrmKey::FitOnScreen() {
-  const TRect screen = Application->Backend().ScreenRect();
-  const int left = std::max(screen.Left, std::min(kDesignLeft, screen.Right - Width()));
-  const int top = std::max(screen.Top, std::min(kDesignTop, screen.Bottom - Height()));
-  SetBounds(left, top, Width(), Height());
+  const TRect r = KeyboardPlace(Application->Backend().ScreenRect());
+  SetBounds(r.Left, r.Top, r.Width(), r.Height());
 }
 
 const TKeyDef& TfrmKey::KeyOf(TObject* sender) const {

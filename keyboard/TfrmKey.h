@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "keyboard/KeyTable.h"
+#include "keyboard/KeyboardPlace.h"
 #include "platform/sys/SysTypes.h"
 #include "platform/ui/TForm.h"
 #include "platform/ui/TImage.h"
@@ -15,7 +16,6 @@
 class TfrmKey : public TForm {
 public:
   static constexpr const char* kCaption = "Quillo软键盘";
-  static constexpr int kDesignLeft = 271, kDesignTop = 474;
 
   explicit TfrmKey(TComponent* owner);
 
