@@ -31,6 +31,22 @@ const char* CursorName(TCursor c) {
   }
 }
 
+// The look of the frame we draw: a dark border and the desktop's classic blue title bar.
+void StyleOwnFrame(GtkWidget* frame, GtkWidget* caption) {
+  static GtkCssProvider* css = [] {
+    GtkCssProvider* p = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(p,
+                                    "#form-frame { background-color: #404040; }"
+                                    "#form-caption { background-color: #0a246a; color: #ffffff; font-weight: bold;"
+                                    " padding: 5px 6px; }",
+                                    -1, nullptr);
+    return p;
+  }();
+  for (GtkWidget* w : {frame, caption})
+    gtk_style_context_add_provider(gtk_widget_get_style_context(w), GTK_STYLE_PROVIDER(css),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
 } // namespace
 
 TGtkWindow::TGtkWindow(TGtkBackend& backend, TForm& form) : backend_(backend), form_(form) {
@@ -40,7 +56,18 @@ TGtkWindow::TGtkWindow(TGtkBackend& backend, TForm& form) : backend_(backend), f
   fixed_ = gtk_fixed_new();
   gtk_container_add(GTK_CONTAINER(overlay_), area_);
   gtk_overlay_add_overlay(GTK_OVERLAY(overlay_), fixed_);
-  gtk_container_add(GTK_CONTAINER(window_), overlay_);
+  // The frame box holds the caption strip that a dialog shows when no window manager gives it
+  // a title bar; it stays hidden otherwise.
+  frame_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  caption_ = gtk_label_new(nullptr);
+  gtk_widget_set_name(frame_, "form-frame");
+  gtk_widget_set_name(caption_, "form-caption");
+  gtk_label_set_xalign(GTK_LABEL(caption_), 0);
+  StyleOwnFrame(frame_, caption_);
+  gtk_box_pack_start(GTK_BOX(frame_), caption_, FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(frame_), overlay_, TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(window_), frame_);
+  gtk_widget_show(frame_);
 
   gtk_widget_set_can_focus(area_, TRUE);
   gtk_widget_show(area_);
@@ -133,7 +160,18 @@ void TGtkWindow::PlaceForState() {
   else ApplyBounds(bounds_);
 }
 
-void TGtkWindow::SetCaption(const std::string& caption) { gtk_window_set_title(GTK_WINDOW(window_), caption.c_str()); }
+void TGtkWindow::SetCaption(const std::string& caption) {
+  gtk_window_set_title(GTK_WINDOW(window_), caption.c_str());
+  gtk_label_set_text(GTK_LABEL(caption_), caption.c_str());
+}
+
+// A dialog shown with no window manager still has a title bar and a border, drawn by us; one
+// shown with a manager gets the manager's.
+void TGtkWindow::ShowOwnFrame() {
+  const bool own = decorated_ && !resizable_ && !Managed();
+  gtk_widget_set_visible(caption_, own);
+  gtk_container_set_border_width(GTK_CONTAINER(frame_), own ? 1 : 0);
+}
 
 void TGtkWindow::SetTransientForOwner() {
   // Dialogs stay above the window they belong to; a window manager keeps them there.
@@ -152,6 +190,7 @@ void TGtkWindow::SetVisible(bool visible) {
     return;
   }
   SetTransientForOwner();
+  ShowOwnFrame();
   // Without a window manager a minimised window is one that is not shown.
   if (state_ == TState::minimized && !Managed()) return;
   gtk_widget_show(window_);

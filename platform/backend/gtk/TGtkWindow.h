@@ -64,11 +64,14 @@ private:
   void PlaceForState();
   void SetTransientForOwner();
   void ApplyFrameFunctions();
+  void ShowOwnFrame();
   bool Managed() const;
 
   TGtkBackend& backend_;
   TForm& form_;
   GtkWidget* window_ = nullptr;
+  GtkWidget* frame_ = nullptr;
+  GtkWidget* caption_ = nullptr;
   GtkWidget* overlay_ = nullptr;
   GtkWidget* area_ = nullptr;
   GtkWidget* fixed_ = nullptr;
