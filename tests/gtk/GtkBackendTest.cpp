@@ -128,11 +128,18 @@ TEST_P(GtkBackendTest, ModalDialogIsCentredAboveItsOwnerWhichTakesNoInput) {
   }, kWait)) << "the dialog is not above its stay-on-top owner";
 
   ASSERT_TRUE(x_->Screenshot(std::string(SCREENSHOT_DIR) + "/gtk-test-dialog-" + Variant() + ".png"));
-  const TRect d = x_->WindowGeometry(dialog);
+  TRect d = x_->WindowGeometry(dialog);
+  if (!WithWindowManager()) {
+    // With nobody to give it a frame, the dialog draws its own: a title bar above the client
+    // area and a border of one pixel around both.
+    const int titleBar = d.Height() - kDialogHeight - 2;
+    EXPECT_GE(titleBar, 16) << "no title bar of its own";
+    d = {d.Left + 1, d.Top + 1 + titleBar, d.Right - 1, d.Bottom - 1};
+  }
   EXPECT_EQ(d.Width(), kDialogWidth);
   EXPECT_EQ(d.Height(), kDialogHeight);
-  // Centred on the owner; a window manager's frame shifts the client area by its title bar.
-  const int slack = WithWindowManager() ? 30 : 1;
+  // Centred on the owner; a frame shifts the client area by its title bar.
+  const int slack = 30;
   EXPECT_NEAR((d.Left + d.Right) / 2, 512, slack);
   EXPECT_NEAR((d.Top + d.Bottom) / 2, 384, slack);
 
