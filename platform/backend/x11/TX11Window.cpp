@@ -282,8 +282,7 @@ void TX11Window::DragMove() {
     }
     switch (event.type) {
     case MotionNotify:
-      while (XCheckTypedWindowEvent(dpy, xid_, MotionNotify, &event)) {
-      }
+      SkipToLatestMotion(event);
       follow(event.xmotion.x_root, event.xmotion.y_root);
       break;
     case ButtonRelease: {
@@ -304,6 +303,16 @@ void TX11Window::DragMove() {
   press_root_.reset();
   // The release ended the move, not a press of the form's: whatever the pointer held is let go.
   Post(WM_MOUSELEAVE, 0, 0, CurrentTime, backend_.CursorPos());
+}
+
+void TX11Window::SkipToLatestMotion(XEvent& event) {
+  Display* dpy = backend_.Connection();
+  XEvent next;
+  while (XEventsQueued(dpy, QueuedAfterReading) > 0) {
+    XPeekEvent(dpy, &next);
+    if (next.type != MotionNotify || next.xany.window != xid_) break;
+    XNextEvent(dpy, &event);
+  }
 }
 
 void TX11Window::HandleEvent(XEvent& event) {
@@ -337,9 +346,9 @@ void TX11Window::HandleEvent(XEvent& event) {
     break;
   }
   case MotionNotify: {
-    // Only the latest position matters.
-    while (XCheckTypedWindowEvent(backend_.Connection(), xid_, MotionNotify, &event)) {
-    }
+    // Only the latest of the positions in a row matters; a press or release after them keeps its
+    // place in the order.
+    SkipToLatestMotion(event);
     const XMotionEvent& m = event.xmotion;
     if (enabled_) Post(WM_MOUSEMOVE, KeyFlags(m.state), MakeLParam(m.x, m.y), uint32_t(m.time), {m.x_root, m.y_root});
     break;

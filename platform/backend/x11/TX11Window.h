@@ -46,6 +46,8 @@ private:
   void ReportGeometry(int x, int y, int width, int height);
   void PutImage(const TRect& r);
   void ReleaseShm();
+  // Takes the motions that follow this one straight away, leaving event at the last of them.
+  void SkipToLatestMotion(XEvent& event);
 
   TX11Backend& backend_;
   TForm& form_;

@@ -100,6 +100,8 @@ std::vector<std::string> TXvfb::Environment() const {
       "XDG_CACHE_HOME=" + TempDir() + "/cache",
       "XDG_DATA_HOME=" + TempDir() + "/data",
       "XDG_RUNTIME_DIR=" + TempDir() + "/runtime",
+      // The machine-wide configuration (the autostart folder) is a private one too.
+      "XDG_CONFIG_DIRS=" + TempDir() + "/xdg",
       // No session bus: nothing is started on demand, and nothing reaches the user's session.
       "DBUS_SESSION_BUS_ADDRESS=unix:path=" + TempDir() + "/no-bus",
       "NO_AT_BRIDGE=1",
