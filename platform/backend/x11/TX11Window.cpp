@@ -282,8 +282,7 @@ void TX11Window::DragMove() {
     }
     switch (event.type) {
     case MotionNotify:
-      while (XCheckTypedWindowEvent(dpy, xid_, MotionNotify, &event)) {
-      }
+      SkipToLatestMotion(event);
       follow(event.xmotion.x_root, event.xmotion.y_root);
       break;
     case ButtonRelease: {
@@ -304,6 +303,19 @@ void TX11Window::DragMove() {
   press_root_.reset();
   // The release ended the move, not a press of the form's: whatever the pointer held is let go.
   Post(WM_MOUSELEAVE, 0, 0, CurrentTime, backend_.CursorPos());
+}
+
+// Only the latest of a run of motions matters. A motion queued behind a press or a release stays
+// there: taken out ahead of it, it would move the pointer off the key before the key sees its
+// press, and quick touches in a row would be lost.
+void TX11Window::SkipToLatestMotion(XEvent& event) {
+  Display* dpy = backend_.Connection();
+  XEvent next;
+  while (XEventsQueued(dpy, QueuedAfterReading) > 0) {
+    XPeekEvent(dpy, &next);
+    if (next.type != MotionNotify || next.xany.window != xid_) break;
+    XNextEvent(dpy, &event);
+  }
 }
 
 void TX11Window::HandleEvent(XEvent& event) {
@@ -337,9 +349,7 @@ void TX11Window::HandleEvent(XEvent& event) {
     break;
   }
   case MotionNotify: {
-    // Only the latest position matters.
-    while (XCheckTypedWindowEvent(backend_.Connection(), xid_, MotionNotify, &event)) {
-    }
+    SkipToLatestMotion(event);
     const XMotionEvent& m = event.xmotion;
     if (enabled_) Post(WM_MOUSEMOVE, KeyFlags(m.state), MakeLParam(m.x, m.y), uint32_t(m.time), {m.x_root, m.y_root});
     break;

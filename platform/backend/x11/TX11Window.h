@@ -42,6 +42,8 @@ public:
 
 private:
   void Post(uint32_t message, uintptr_t wParam, intptr_t lParam, uint32_t time, TPoint pt);
+  // Replaces a motion with the last of the motions queued right behind it.
+  void SkipToLatestMotion(XEvent& event);
   void SetStateProperties();
   void ReportGeometry(int x, int y, int width, int height);
   void PutImage(const TRect& r);
