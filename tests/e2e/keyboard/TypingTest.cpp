@@ -41,6 +41,7 @@ TEST_P(KelpadTest, KeysTypeIntoTheTouchedFieldWhileTheFocusStaysInThePage) {
     EXPECT_FALSE(x_.FocusIsIn(keyboard)) << step.what;
   }
   EXPECT_FALSE(FieldWasBlurred()) << "the field lost the focus";
+  // The filled field under the keyboard, for a look at what a visitor sees.
   if (!GetParam()) x_.Screenshot(std::string(SCREENSHOT_DIR) + "/kelpad-over-kiosk.png");
 }
 
