@@ -59,18 +59,22 @@ void BM_MemcpyBackBuffer(benchmark::State& state) {
 BENCHMARK(BM_MemcpyBackBuffer)->Unit(benchmark::kMicrosecond);
 
 // Keeps each benchmark's real and CPU time per iteration so main can print the ratios (on a
-// shared machine the CPU time is the steadier of the two).
+// shared machine the CPU time is the steadier of the two). With repetitions the median is kept.
 class TRecordingReporter : public benchmark::ConsoleReporter {
 public:
   struct TTimes {
     double real = 0, cpu = 0;
   };
-  std::map<std::string, TTimes> times;
+  std::map<std::string, TTimes> times, medians;
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-        times[r.benchmark_name()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      if (r.run_type == Run::RT_Iteration)
+        times[r.run_name.function_name] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+      else if (r.aggregate_name == "median")
+        medians[r.run_name.function_name] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+    }
   }
 };
 
@@ -80,6 +84,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   TRecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  for (const auto& [name, median] : reporter.medians) reporter.times[name] = median;
   const auto repaint = reporter.times.find("BM_FullRepaint");
   const auto copy = reporter.times.find("BM_MemcpyBackBuffer");
   if (repaint != reporter.times.end() && copy != reporter.times.end() && copy->second.real > 0 && copy->second.cpu > 0) {
