@@ -55,8 +55,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kSettleSeconds = 3.0;
-constexpr int kHoldMs = 20;     // how long a finger rests on the key
-constexpr int kBetweenMs = 10;  // the pause after one touch's keystroke before the next touch
+constexpr int kHoldMs = 20;    // how long a finger rests on the key
+constexpr int kBetweenMs = 10; // the pause after one touch's keystroke before the next touch
 constexpr double kTimeoutSeconds = 10.0;
 
 [[noreturn]] void Fail(const std::string& why) { throw std::runtime_error(why); }
@@ -128,7 +128,8 @@ struct TXvfb {
     int fds[2];
     if (pipe(fds) != 0) Fail("pipe");
     const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"};
+    std::vector<std::string> args = {"Xvfb",         "-displayfd", fd,    "-screen", "0",
+                                     "1280x1024x24", "-nolisten",  "tcp", "-noreset"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -198,7 +199,9 @@ struct TSink {
     if (!Next(match, kTimeoutSeconds)) Fail(std::string("timed out waiting for ") + what);
   }
   // Reads and drops events for a while.
-  void Drain(double seconds) { Next([](const XEvent&) { return false; }, seconds); }
+  void Drain(double seconds) {
+    Next([](const XEvent&) { return false; }, seconds);
+  }
 };
 
 struct TKeyboard {
@@ -232,7 +235,8 @@ struct TRun {
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env) != 0) Fail("cannot start " + args[0]);
     posix_spawn_file_actions_destroy(&actions);
     XEvent e;
-    if (!x.Next([&](const XEvent& ev) { return ev.type == MapNotify && ev.xmap.window != x.sink; }, kTimeoutSeconds, &e)) {
+    if (!x.Next([&](const XEvent& ev) { return ev.type == MapNotify && ev.xmap.window != x.sink; }, kTimeoutSeconds,
+                &e)) {
       kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
       Fail(keyboard.name + " mapped no window");
@@ -244,7 +248,8 @@ struct TRun {
   ~TRun() {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-    x.Next([&](const XEvent& e) { return e.type == DestroyNotify && e.xdestroywindow.window == window; }, kTimeoutSeconds);
+    x.Next([&](const XEvent& e) { return e.type == DestroyNotify && e.xdestroywindow.window == window; },
+           kTimeoutSeconds);
   }
 };
 
@@ -291,12 +296,18 @@ TOptions ParseOptions(int argc, char** argv) {
       if (i + 1 >= argc) Fail(a + " needs a value");
       return argv[++i];
     };
-    if (a == "--kelpad") o.kelpad = value();
-    else if (a == "--runs") o.runs = std::atoi(value().c_str());
-    else if (a == "--touches") o.touches = std::atoi(value().c_str());
-    else if (a == "--idle-seconds") o.idleSeconds = std::atof(value().c_str());
-    else if (a == "--quick") o.runs = 3, o.touches = 150, o.idleSeconds = 15;
-    else Fail("usage: peer_bench [--kelpad PATH] [--runs N] [--idle-seconds S] [--touches N] [--quick]");
+    if (a == "--kelpad")
+      o.kelpad = value();
+    else if (a == "--runs")
+      o.runs = std::atoi(value().c_str());
+    else if (a == "--touches")
+      o.touches = std::atoi(value().c_str());
+    else if (a == "--idle-seconds")
+      o.idleSeconds = std::atof(value().c_str());
+    else if (a == "--quick")
+      o.runs = 3, o.touches = 150, o.idleSeconds = 15;
+    else
+      Fail("usage: peer_bench [--kelpad PATH] [--runs N] [--idle-seconds S] [--touches N] [--quick]");
   }
   if (o.runs < 1 || o.touches < 1 || o.idleSeconds <= 0) Fail("runs, touches and idle seconds must be positive");
   if (!Runnable(o.kelpad)) Fail("no Kelpad at " + o.kelpad + " (build it, or give --kelpad)");
@@ -327,7 +338,8 @@ void PrintSummary(const std::vector<TKeyboard>& keyboards, const TOptions& o) {
     std::printf("%-18s %7.1f ms %6.2f MiB %8.3f %% %12.1f %9.2f ms %9.2f ms", k.name.c_str(), Median(k.mappedMs),
                 Median(k.pssKib) / 1024.0, k.cpuPercent, k.wakeupsPerSecond, Percentile(k.touchUs, 50) / 1000.0,
                 Percentile(k.touchUs, 99) / 1000.0);
-    if (k.lostTouches || k.wrongKeys) std::printf("  (%d touches typed nothing, %d the wrong key)", k.lostTouches, k.wrongKeys);
+    if (k.lostTouches || k.wrongKeys)
+      std::printf("  (%d touches typed nothing, %d the wrong key)", k.lostTouches, k.wrongKeys);
     std::printf("\n");
   }
   const TKeyboard& kelpad = keyboards[0];
