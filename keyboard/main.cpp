@@ -1,5 +1,7 @@
 // Kelpad, the on-screen keyboard. It runs only beside the kiosk browser, once, and ends with
 // exit code 0 on every path.
+#include <malloc.h>
+
 #include <clocale>
 #include <cstdio>
 #include <exception>
@@ -64,6 +66,9 @@ int Run() {
     return 0;
   }
   app.SetMainForm(frmKey.get());
+  // Building the keys decodes every key picture through two temporary copies; freed, they would
+  // stay resident between the pictures kept for good for as long as the keyboard runs.
+  malloc_trim(0);
   app.Run();
   return 0;
 }

@@ -1,0 +1,428 @@
+// Kelpad against matchbox-keyboard on one private Xvfb (1280 × 1024, no window manager), the two
+// started in alternation, several runs each. For each keyboard it measures:
+//
+//   mapped  exec to the MapNotify of the program's top-level window, which this program sees
+//           through SubstructureNotify on the root window;
+//   PSS     /proc/PID/smaps_rollup, SETTLE seconds after the window was mapped;
+//   idle    utime + stime (/proc/PID/stat) over IDLE seconds of a keyboard left alone, as a share
+//           of one core, and its voluntary context switches (/proc/PID/status) per second as the
+//           count of its wakeups;
+//   touch   a window of this program's holds the input focus; the letter q of the keyboard is
+//           touched with XTest (press, hold, release, XSync) and the time from the release to the
+//           KeyPress at that window is taken, p50 and p99 over TOUCHES touches.
+//
+// Kelpad runs only while the browser's name "MutexTovira" is held: this program holds it, with
+// XDG_RUNTIME_DIR set to a private folder for itself and the keyboards it starts.
+//
+// Usage: peer_bench [--kelpad PATH] [--runs N] [--idle-seconds S] [--touches N] [--quick]
+// PATH defaults to the Kelpad built beside this program (build/keyboard/Kelpad). matchbox-keyboard
+// is installed with apt-get when missing (as root).
+#include "keyboard/KeyTable.h"
+#include "platform/sys/TLockFileMutex.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kSettleSeconds = 3.0;
+constexpr int kHoldMs = 20;    // how long a finger rests on the key
+constexpr int kBetweenMs = 10; // the pause after one touch's keystroke before the next touch
+constexpr double kTimeoutSeconds = 10.0;
+
+[[noreturn]] void Fail(const std::string& why) { throw std::runtime_error(why); }
+
+double SecondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return NAN;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return NAN;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, size_t(std::ceil(p / 100.0 * double(v.size()))) - 1)];
+}
+
+long ProcField(int pid, const char* file, const char* key) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+  std::string line;
+  const size_t n = std::strlen(key);
+  while (std::getline(in, line))
+    if (line.compare(0, n, key) == 0) return std::atol(line.c_str() + n);
+  return -1;
+}
+
+// utime + stime in clock ticks.
+long CpuTicks(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; rest >> field; ++i) {
+    if (i == 14) utime = std::atol(field.c_str());
+    if (i == 15) {
+      stime = std::atol(field.c_str());
+      break;
+    }
+  }
+  return utime + stime;
+}
+
+bool Runnable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
+
+bool OnPath(const std::string& name) {
+  std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+  std::string dir;
+  while (std::getline(path, dir, ':'))
+    if (Runnable(dir + "/" + name)) return true;
+  return false;
+}
+
+void EnsureMatchbox() {
+  if (OnPath("matchbox-keyboard")) return;
+  if (geteuid() != 0) Fail("please install matchbox-keyboard (apt-get needs root)");
+  if (std::system("DEBIAN_FRONTEND=noninteractive apt-get update -q && DEBIAN_FRONTEND=noninteractive "
+                  "apt-get install -y -q --no-install-recommends matchbox-keyboard") != 0)
+    Fail("apt-get could not install matchbox-keyboard");
+}
+
+// A private X server, ended with this object.
+struct TXvfb {
+  pid_t pid = 0;
+  std::string display;
+
+  TXvfb() {
+    int fds[2];
+    if (pipe(fds) != 0) Fail("pipe");
+    const std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> args = {"Xvfb",         "-displayfd", fd,    "-screen", "0",
+                                     "1280x1024x24", "-nolisten",  "tcp", "-noreset"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) Fail("cannot start Xvfb");
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    char buffer[32] = {};
+    const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+    close(fds[0]);
+    if (n <= 0) Fail("Xvfb did not start");
+    display = ":" + std::to_string(std::atoi(buffer));
+  }
+  ~TXvfb() {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+};
+
+// The bench's own connection: it watches the root for the keyboards' windows, and its sink window
+// holds the input focus and receives the keystrokes.
+struct TSink {
+  Display* dpy = nullptr;
+  Window root = 0, sink = 0;
+
+  explicit TSink(const std::string& display) {
+    dpy = XOpenDisplay(display.c_str());
+    if (!dpy) Fail("cannot open " + display);
+    root = DefaultRootWindow(dpy);
+    XSelectInput(dpy, root, SubstructureNotifyMask);
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.event_mask = KeyPressMask | KeyReleaseMask;
+    a.background_pixel = WhitePixel(dpy, DefaultScreen(dpy));
+    // Clear of both keyboards: matchbox-keyboard opens at the top left, Kelpad in the lower middle.
+    sink = XCreateWindow(dpy, root, 900, 60, 300, 200, 0, CopyFromParent, InputOutput, CopyFromParent,
+                         CWOverrideRedirect | CWEventMask | CWBackPixel, &a);
+    XMapWindow(dpy, sink);
+    Next([&](const XEvent& e) { return e.type == MapNotify && e.xmap.window == sink; }, "the sink's map");
+    XSetInputFocus(dpy, sink, RevertToParent, CurrentTime);
+    XSync(dpy, False);
+  }
+  ~TSink() { XCloseDisplay(dpy); }
+
+  // Reads events until one matches; false after the timeout.
+  bool Next(const std::function<bool(const XEvent&)>& match, double timeout, XEvent* out = nullptr) {
+    const auto t0 = Clock::now();
+    for (;;) {
+      while (XPending(dpy) > 0) {
+        XEvent e;
+        XNextEvent(dpy, &e);
+        if (match(e)) {
+          if (out) *out = e;
+          return true;
+        }
+      }
+      const double left = timeout - SecondsSince(t0);
+      if (left <= 0) return false;
+      pollfd fd{ConnectionNumber(dpy), POLLIN, 0};
+      poll(&fd, 1, std::max(1, int(left * 1000)));
+    }
+  }
+  void Next(const std::function<bool(const XEvent&)>& match, const char* what) {
+    if (!Next(match, kTimeoutSeconds)) Fail(std::string("timed out waiting for ") + what);
+  }
+  // Reads and drops events for a while.
+  void Drain(double seconds) {
+    Next([](const XEvent&) { return false; }, seconds);
+  }
+};
+
+struct TKeyboard {
+  std::string name;
+  std::vector<std::string> command;
+  // The middle of the letter q in a window of the given size.
+  std::function<std::pair<int, int>(int width, int height)> letterQ;
+  std::vector<double> mappedMs, pssKib, touchUs;
+  double cpuPercent = NAN, wakeupsPerSecond = NAN;
+  int wrongKeys = 0, lostTouches = 0;
+};
+
+// A started keyboard, killed with this object once its window is gone for good.
+struct TRun {
+  TSink& x;
+  pid_t pid = 0;
+  Window window = 0;
+  XWindowAttributes place{};
+  double mappedMs = 0;
+
+  TRun(TSink& sink, const TKeyboard& keyboard, char** env) : x(sink) {
+    std::vector<std::string> args = keyboard.command;
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto t0 = Clock::now();
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env) != 0) Fail("cannot start " + args[0]);
+    posix_spawn_file_actions_destroy(&actions);
+    XEvent e;
+    if (!x.Next([&](const XEvent& ev) { return ev.type == MapNotify && ev.xmap.window != x.sink; }, kTimeoutSeconds,
+                &e)) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      Fail(keyboard.name + " mapped no window");
+    }
+    mappedMs = SecondsSince(t0) * 1000.0;
+    window = e.xmap.window;
+    XGetWindowAttributes(x.dpy, window, &place);
+  }
+  ~TRun() {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    x.Next([&](const XEvent& e) { return e.type == DestroyNotify && e.xdestroywindow.window == window; },
+           kTimeoutSeconds);
+  }
+};
+
+// touches touches of the letter q; the time from each release to the KeyPress, in microseconds.
+void Touch(TSink& x, TRun& run, TKeyboard& keyboard, int touches) {
+  const auto [dx, dy] = keyboard.letterQ(run.place.width, run.place.height);
+  Display* dpy = x.dpy;
+  XTestFakeMotionEvent(dpy, DefaultScreen(dpy), run.place.x + dx, run.place.y + dy, CurrentTime);
+  XSync(dpy, False);
+  x.Drain(0.1);
+  for (int i = 0; i < touches; ++i) {
+    XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
+    XSync(dpy, False);
+    XEvent key{};
+    // A keyboard that types on the press has typed by the end of the hold.
+    const bool onPress = x.Next([](const XEvent& e) { return e.type == KeyPress; }, kHoldMs / 1000.0, &key);
+    const auto t0 = Clock::now();
+    XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
+    XSync(dpy, False);
+    if (!onPress && !x.Next([](const XEvent& e) { return e.type == KeyPress; }, 2.0, &key)) {
+      ++keyboard.lostTouches;
+      continue;
+    }
+    keyboard.touchUs.push_back(onPress ? 0.0 : SecondsSince(t0) * 1e6);
+    if (XLookupKeysym(&key.xkey, 0) != XK_q) ++keyboard.wrongKeys;
+    const unsigned keycode = key.xkey.keycode;
+    x.Next([&](const XEvent& e) { return e.type == KeyRelease && e.xkey.keycode == keycode; }, "the key's release");
+    x.Drain(kBetweenMs / 1000.0);
+  }
+}
+
+struct TOptions {
+  std::string kelpad;
+  int runs = 7, touches = 500;
+  double idleSeconds = 60;
+};
+
+TOptions ParseOptions(int argc, char** argv) {
+  TOptions o;
+  o.kelpad = (fs::read_symlink("/proc/self/exe").parent_path() / "../../keyboard/Kelpad").lexically_normal().string();
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const auto value = [&]() -> std::string {
+      if (i + 1 >= argc) Fail(a + " needs a value");
+      return argv[++i];
+    };
+    if (a == "--kelpad")
+      o.kelpad = value();
+    else if (a == "--runs")
+      o.runs = std::atoi(value().c_str());
+    else if (a == "--touches")
+      o.touches = std::atoi(value().c_str());
+    else if (a == "--idle-seconds")
+      o.idleSeconds = std::atof(value().c_str());
+    else if (a == "--quick")
+      o.runs = 3, o.touches = 150, o.idleSeconds = 15;
+    else
+      Fail("usage: peer_bench [--kelpad PATH] [--runs N] [--idle-seconds S] [--touches N] [--quick]");
+  }
+  if (o.runs < 1 || o.touches < 1 || o.idleSeconds <= 0) Fail("runs, touches and idle seconds must be positive");
+  if (!Runnable(o.kelpad)) Fail("no Kelpad at " + o.kelpad + " (build it, or give --kelpad)");
+  return o;
+}
+
+// A private home, config, cache, data and runtime folder for the bench and the keyboards.
+std::string PrivateFolders() {
+  char pattern[] = "/tmp/peer-bench-XXXXXX";
+  if (!mkdtemp(pattern)) Fail("mkdtemp");
+  const std::string base = pattern;
+  for (const char* sub : {"home", "config", "cache", "data", "runtime"}) fs::create_directory(base + "/" + sub);
+  chmod((base + "/runtime").c_str(), 0700);
+  setenv("HOME", (base + "/home").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (base + "/cache").c_str(), 1);
+  setenv("XDG_DATA_HOME", (base + "/data").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", (base + "/runtime").c_str(), 1);
+  setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + base + "/no-bus").c_str(), 1);
+  return base;
+}
+
+void PrintSummary(const std::vector<TKeyboard>& keyboards, const TOptions& o) {
+  std::printf("\nmedians of %d runs; idle over %.0f s; touches: %d each\n", o.runs, o.idleSeconds, o.touches);
+  std::printf("%-18s %10s %10s %10s %12s %12s %12s\n", "keyboard", "mapped", "PSS", "idle CPU", "wakeups/s",
+              "touch p50", "touch p99");
+  for (const TKeyboard& k : keyboards) {
+    std::printf("%-18s %7.1f ms %6.2f MiB %8.3f %% %12.1f %9.2f ms %9.2f ms", k.name.c_str(), Median(k.mappedMs),
+                Median(k.pssKib) / 1024.0, k.cpuPercent, k.wakeupsPerSecond, Percentile(k.touchUs, 50) / 1000.0,
+                Percentile(k.touchUs, 99) / 1000.0);
+    if (k.lostTouches || k.wrongKeys)
+      std::printf("  (%d touches typed nothing, %d the wrong key)", k.lostTouches, k.wrongKeys);
+    std::printf("\n");
+  }
+  const TKeyboard& kelpad = keyboards[0];
+  const TKeyboard& peer = keyboards[1];
+  const auto goal = [](const char* what, bool met, const char* detail) {
+    std::printf("%-38s %s (%s)\n", what, met ? "met" : "MISSED", detail);
+  };
+  std::printf("\n");
+  goal("mapped at most the peer's", Median(kelpad.mappedMs) <= Median(peer.mappedMs), "medians");
+  goal("PSS at most 2 x the peer's", Median(kelpad.pssKib) <= 2 * Median(peer.pssKib), "medians");
+  goal("idle CPU at most 0.3 % of a core", kelpad.cpuPercent <= 0.3, "50 ms guard running");
+  goal("touch -> keystroke p99 at most 2 ms", Percentile(kelpad.touchUs, 99) <= 2000, "release to KeyPress");
+}
+
+int Run(int argc, char** argv) {
+  const TOptions options = ParseOptions(argc, argv);
+  EnsureMatchbox();
+  const std::string folders = PrivateFolders();
+  bool exists = false;
+  if (!TLockFileMutex().CreateMutex("MutexTovira", exists)) Fail("cannot hold the name MutexTovira");
+
+  TXvfb xvfb;
+  setenv("DISPLAY", xvfb.display.c_str(), 1);
+  TSink x(xvfb.display);
+
+  std::vector<TKeyboard> keyboards(2);
+  keyboards[0].name = "Kelpad";
+  keyboards[0].command = {options.kelpad};
+  keyboards[0].letterQ = [](int, int) {
+    const TKeyDef& q = kKeys[size_t(KeyIndex(20))];
+    return std::pair{q.Left + q.Width / 2, q.Top + q.Height / 2};
+  };
+  keyboards[1].name = "matchbox-keyboard";
+  keyboards[1].command = {"matchbox-keyboard"};
+  // Its default layout: four rows, q the first of eleven keys in the top one.
+  keyboards[1].letterQ = [](int width, int height) { return std::pair{width / 22, height / 8}; };
+
+  // One start of each first, so that no measured run pays for a cold disk.
+  for (TKeyboard& k : keyboards) TRun warmUp(x, k, environ);
+
+  const int touchesPerRun = (options.touches + options.runs - 1) / options.runs;
+  for (int i = 0; i < options.runs; ++i)
+    for (TKeyboard& k : keyboards) {
+      TRun run(x, k, environ);
+      x.Drain(kSettleSeconds);
+      const long pss = ProcField(run.pid, "smaps_rollup", "Pss:");
+      k.mappedMs.push_back(run.mappedMs);
+      k.pssKib.push_back(double(pss));
+      const int touches = std::min(touchesPerRun, options.touches - i * touchesPerRun);
+      if (touches > 0) Touch(x, run, k, touches);
+      std::printf("%-18s run %d: mapped %6.1f ms  PSS %6.2f MiB  window %dx%d+%d+%d\n", k.name.c_str(), i + 1,
+                  run.mappedMs, double(pss) / 1024.0, run.place.width, run.place.height, run.place.x, run.place.y);
+      std::fflush(stdout);
+    }
+
+  for (TKeyboard& k : keyboards) {
+    TRun run(x, k, environ);
+    x.Drain(kSettleSeconds);
+    const long ticks0 = CpuTicks(run.pid), switches0 = ProcField(run.pid, "status", "voluntary_ctxt_switches:");
+    const auto t0 = Clock::now();
+    x.Drain(options.idleSeconds);
+    const double seconds = SecondsSince(t0);
+    const long ticks = CpuTicks(run.pid) - ticks0;
+    const long switches = ProcField(run.pid, "status", "voluntary_ctxt_switches:") - switches0;
+    k.cpuPercent = double(ticks) / double(sysconf(_SC_CLK_TCK)) / seconds * 100.0;
+    k.wakeupsPerSecond = double(switches) / seconds;
+    std::printf("%-18s idle %.0f s: CPU %.3f %%, %.1f wakeups/s\n", k.name.c_str(), seconds, k.cpuPercent,
+                k.wakeupsPerSecond);
+    std::fflush(stdout);
+  }
+
+  PrintSummary(keyboards, options);
+  fs::remove_all(folders);
+  return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "peer_bench: %s\n", e.what());
+    return 1;
+  }
+}
