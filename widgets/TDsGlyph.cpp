@@ -11,6 +11,11 @@ void TDsGlyph::SetBmpGlyph(const TBitmap& picture) {
   DoChanges();
 }
 
+void TDsGlyph::SetBmpGlyph(TBitmap&& picture) {
+  if (&picture != glyph_.get()) *glyph_ = std::move(picture);
+  DoChanges();
+}
+
 void TDsGlyph::SetBmpLayout(TBmpLayout value) {
   if (layout_ == value) return;
   layout_ = value;

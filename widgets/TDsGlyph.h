@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "platform/gfx/TBitmap.h"
 #include "widgets/DsTypes.h"
@@ -21,12 +22,15 @@ public:
 
   // Always copies and raises OnGlyphChange: the new picture may differ only in its pixels.
   void SetBmpGlyph(const TBitmap& picture);
+  // Takes the picture over rather than copying it (a picture just decoded).
+  void SetBmpGlyph(TBitmap&& picture);
   void SetBmpLayout(TBmpLayout value);
   void SetGlyphsNum(uint8_t value);
   void SetGlyphSpace(int value);
 
   // The setters under the names of the properties they set.
   void SetGlyph(const TBitmap& picture) { SetBmpGlyph(picture); }
+  void SetGlyph(TBitmap&& picture) { SetBmpGlyph(std::move(picture)); }
   void SetLayout(TBmpLayout value) { SetBmpLayout(value); }
   void SetNumber(uint8_t value) { SetGlyphsNum(value); }
   void SetDistance(int value) { SetGlyphSpace(value); }

@@ -204,8 +204,10 @@ TEST_F(KioskTest, EveryStartBringsTheAutoStartEntryInLineWithTheSetting) {
     kill(Kiosk().Pid(), SIGTERM);
     ASSERT_EQ(Kiosk().Wait(kWait), std::optional<int>(0)) << c.what;
     EXPECT_EQ(std::filesystem::exists(entry), c.present) << c.what;
-    if (c.kept) EXPECT_EQ(ReadFile(entry), c.before) << c.what;
-    if (c.present && !c.kept)
+    if (c.kept) {
+      EXPECT_EQ(ReadFile(entry), c.before) << c.what;
+    } else if (c.present) {
       EXPECT_NE(ReadFile(entry).find("Exec=" + InstallDir() + "/Tovira"), std::string::npos) << ReadFile(entry);
+    }
   }
 }
