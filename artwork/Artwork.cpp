@@ -12,12 +12,12 @@ namespace {
 const ArtworkData::Entry* Find(std::string_view name) {
   const auto* begin = ArtworkData::kEntries;
   const auto* end = begin + ArtworkData::kEntryCount;
-  const auto* it = std::lower_bound(begin, end, name,
-                                    [](const ArtworkData::Entry& e, std::string_view n) { return std::string_view(e.name) < n; });
+  const auto* it = std::lower_bound(
+      begin, end, name, [](const ArtworkData::Entry& e, std::string_view n) { return std::string_view(e.name) < n; });
   return it != end && std::string_view(it->name) == name ? it : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 TBitmap Get(std::string_view name) {
   const ArtworkData::Entry* entry = Find(name);
@@ -37,4 +37,4 @@ std::vector<std::string> Names() {
   return names;
 }
 
-}  // namespace Artwork
+} // namespace Artwork

@@ -15,4 +15,4 @@ bool Has(std::string_view name);
 // Every name, sorted.
 std::vector<std::string> Names();
 
-}  // namespace Artwork
+} // namespace Artwork

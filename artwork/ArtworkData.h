@@ -14,4 +14,4 @@ struct Entry {
 extern const Entry kEntries[];
 extern const size_t kEntryCount;
 
-}  // namespace ArtworkData
+} // namespace ArtworkData

@@ -83,7 +83,8 @@ void TfrmExit::WndProc(TMsg& msg) {
 void TfrmExit::FormShow(TObject*) {
   const TRect screen = Application->Backend().ScreenRect();
   const TRect keyboard = KeyboardPlace(screen);
-  const TRect outer{Left() - kFrameSide, Top() - kFrameTop, Left() + Width() + kFrameSide, Top() + Height() + kFrameSide};
+  const TRect outer{Left() - kFrameSide, Top() - kFrameTop, Left() + Width() + kFrameSide,
+                    Top() + Height() + kFrameSide};
   if (!Overlap(outer, keyboard)) return;
   const int outerHeight = Height() + kFrameTop + kFrameSide;
   const int top = screen.Top + std::max(0, (keyboard.Top - screen.Top - outerHeight) / 2) + kFrameTop;

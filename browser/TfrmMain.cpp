@@ -132,9 +132,8 @@ std::string TrimBlanksAndControls(const std::string& text) {
 
 TfrmMain::TfrmMain(TComponent* owner)
     : TForm(owner), img2(this), img3(this), img4(this), pnl1(this), img1(&pnl1), btnHome(&pnl1), btnReturn(&pnl1),
-      btnRefresh(&pnl1), btnKey(&pnl1), btnDown(&pnl1), btnUp(&pnl1), btnExit(&pnl1), lblDate(&pnl1),
-      lblTime(&pnl1), lblWeek(&pnl1), lblVendor(&pnl1), lblSoftSite(&pnl1), cpwbrwsr1(this), tmr1(this),
-      tmr2(this) {
+      btnRefresh(&pnl1), btnKey(&pnl1), btnDown(&pnl1), btnUp(&pnl1), btnExit(&pnl1), lblDate(&pnl1), lblTime(&pnl1),
+      lblWeek(&pnl1), lblVendor(&pnl1), lblSoftSite(&pnl1), cpwbrwsr1(this), tmr1(this), tmr2(this) {
   BeginLoading();
   SetName("frmMain");
   SetBorderStyle(bsNone);
@@ -317,8 +316,8 @@ void TfrmMain::LoadSettings() {
 void TfrmMain::tmr1Timer(TObject*) {
   // One reading of the clock for all three labels, so they agree across midnight.
   const TDateTime now = Now();
-  lblDate.SetCaption(FormatDateTime("yyyy", now) + "年" + FormatDateTime("mm", now) + "月" +
-                     FormatDateTime("dd", now) + "日");
+  lblDate.SetCaption(FormatDateTime("yyyy", now) + "年" + FormatDateTime("mm", now) + "月" + FormatDateTime("dd", now) +
+                     "日");
   lblTime.SetCaption(FormatDateTime("hh:nn", now));
   lblWeek.SetCaption(FormatDateTime("ddd", now));
 }

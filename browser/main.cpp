@@ -40,11 +40,14 @@ void UseArtworkMessageIcons() {
 // main window the normal way, from the loop: the pane stops and the keyboard ends with it.
 void CloseOnSystemRequests(TForm& form) {
   for (int signal : {SIGTERM, SIGINT, SIGHUP})
-    g_unix_signal_add(signal, +[](gpointer data) -> gboolean {
-      auto* main = static_cast<TForm*>(data);
-      if (Application && main->Handle()) Application->PostMessage(TMsg{main->Handle(), WM_CLOSE, 0, 0, 0, {}});
-      return G_SOURCE_CONTINUE;
-    }, &form);
+    g_unix_signal_add(
+        signal,
+        +[](gpointer data) -> gboolean {
+          auto* main = static_cast<TForm*>(data);
+          if (Application && main->Handle()) Application->PostMessage(TMsg{main->Handle(), WM_CLOSE, 0, 0, 0, {}});
+          return G_SOURCE_CONTINUE;
+        },
+        &form);
 }
 
 } // namespace

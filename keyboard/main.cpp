@@ -31,7 +31,9 @@ void InstallKeyboardServices() {
 
 void UseArtworkMessageIcons() {
   TMessageForm::SetIcons([](unsigned icon) {
-    const char* name = icon == MB_ICONERROR ? "MsgBox.Error" : icon == MB_ICONINFORMATION ? "MsgBox.Information" : nullptr;
+    const char* name = icon == MB_ICONERROR         ? "MsgBox.Error"
+                       : icon == MB_ICONINFORMATION ? "MsgBox.Information"
+                                                    : nullptr;
     return name && Artwork::Has(name) ? Artwork::Get(name) : TBitmap();
   });
 }
@@ -80,7 +82,6 @@ int main() {
     return Run();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "Kelpad: %s\n", e.what());
-  } catch (...) {
-  }
+  } catch (...) {}
   return 0;
 }

@@ -4,7 +4,8 @@
 
 namespace {
 // Stores value and reports whether it differed from what was there.
-template <typename T> bool Store(T& field, T value) {
+template <typename T>
+bool Store(T& field, T value) {
   if (field == value) return false;
   field = value;
   return true;

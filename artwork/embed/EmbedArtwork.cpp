@@ -40,17 +40,17 @@ void WriteLiteral(std::ostream& out, const std::string& bytes) {
   out << '"';
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr, "usage: %s OUT.cpp ALIASES.txt FILE...\n", argv[0]);
     return 2;
   }
-  std::map<std::string, std::string> files;  // name -> path
+  std::map<std::string, std::string> files; // name -> path
   for (int i = 3; i < argc; ++i) files[std::filesystem::path(argv[i]).stem().string()] = argv[i];
 
-  std::map<std::string, std::string> names;  // every name -> the picture it shows
+  std::map<std::string, std::string> names; // every name -> the picture it shows
   for (const auto& [name, path] : files) names[name] = name;
   std::ifstream aliases(argv[2]);
   std::string alias, target;

@@ -10,7 +10,7 @@ using GlyphFn = std::function<void(cairo_t*, double cx, double cy, double s)>;
 
 struct BarButton {
   const char* name;
-  int x, y, w, h;  // place on its form (the bar panel, or the dialog)
+  int x, y, w, h; // place on its form (the bar panel, or the dialog)
   const char* legend;
   GlyphFn glyph;
 };
@@ -32,8 +32,8 @@ const std::vector<BarButton>& ExitButtons() {
   static const std::vector<BarButton> buttons = {
       {"frmExit.btnClose", 15, 34, 120, 50, "关闭浏览器", Glyph::CloseWindow},
       {"frmExit.btnShut", 155, 34, 80, 50, "关机", Glyph::Power},
-      {"frmExit.btnCancel", 260, 34, 80, 50,
-       "取消", [](cairo_t* cr, double cx, double cy, double s) { Glyph::Cross(cr, cx, cy, s * 0.8, s * 0.19); }},
+      {"frmExit.btnCancel", 260, 34, 80, 50, "取消",
+       [](cairo_t* cr, double cx, double cy, double s) { Glyph::Cross(cr, cx, cy, s * 0.8, s * 0.19); }},
   };
   return buttons;
 }
@@ -110,10 +110,10 @@ Image TopStrip() {
 Image SideStrip() {
   Image img(10, 1600);
   Ctx cr(img);
-  static const int shade[10][3] = {{92, 146, 88},   {150, 204, 142}, {178, 222, 168}, {196, 234, 188},
-                                   {206, 240, 198}, {206, 240, 198}, {196, 234, 188}, {178, 222, 168},
-                                   {150, 204, 142}, {92, 146, 88}};
-  for (int x = 0; x < 10; ++x) Style::VerticalGradient(cr, x, 0, 1, 1600, {Rgb8(shade[x][0], shade[x][1], shade[x][2])});
+  static const int shade[10][3] = {{92, 146, 88},   {150, 204, 142}, {178, 222, 168}, {196, 234, 188}, {206, 240, 198},
+                                   {206, 240, 198}, {196, 234, 188}, {178, 222, 168}, {150, 204, 142}, {92, 146, 88}};
+  for (int x = 0; x < 10; ++x)
+    Style::VerticalGradient(cr, x, 0, 1, 1600, {Rgb8(shade[x][0], shade[x][1], shade[x][2])});
   return img;
 }
 
@@ -125,7 +125,7 @@ Image ExitBackground() {
   return img;
 }
 
-}  // namespace
+} // namespace
 
 void BuildBrowser(Catalog& catalog) {
   const std::string main = "Tovira main window";
@@ -136,8 +136,8 @@ void BuildBrowser(Catalog& catalog) {
   double px = LegendSize(BarButtons());
   for (const auto& b : BarButtons()) {
     // The bar picture lies at (1, 1) on the panel, inside its bevel.
-    Image strip = MakeStrip(b.w, b.h, [&](cairo_t* cr, State s) { PaintBarButton(cr, b.w, b.h, s, b, px); }, bar,
-                            b.x - 1, b.y - 1);
+    Image strip = MakeStrip(
+        b.w, b.h, [&](cairo_t* cr, State s) { PaintBarButton(cr, b.w, b.h, s, b, px); }, bar, b.x - 1, b.y - 1);
     catalog.Add(main, b.name, Format::Png24, std::move(strip));
   }
 
@@ -145,7 +145,8 @@ void BuildBrowser(Catalog& catalog) {
   const Image& bg = catalog.Add(exit, "frmExit.img1", Format::Jpeg, ExitBackground()).image;
   px = LegendSize(ExitButtons());
   for (const auto& b : ExitButtons()) {
-    Image strip = MakeStrip(b.w, b.h, [&](cairo_t* cr, State s) { PaintBarButton(cr, b.w, b.h, s, b, px); }, bg, b.x, b.y);
+    Image strip = MakeStrip(
+        b.w, b.h, [&](cairo_t* cr, State s) { PaintBarButton(cr, b.w, b.h, s, b, px); }, bg, b.x, b.y);
     catalog.Add(exit, b.name, Format::Png24, std::move(strip));
   }
 }

@@ -5,9 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-Rgb Mix(Rgb a, Rgb b, double t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
+Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 
 void SetSource(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
@@ -16,8 +14,7 @@ void AddStop(cairo_pattern_t* p, double offset, Rgb c, double alpha) {
 }
 
 Image::Image(int width, int height)
-    : width_(width), height_(height),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)) {
+    : width_(width), height_(height), surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)) {
   if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS)
     throw std::runtime_error("cannot create a picture surface");
 }
@@ -182,8 +179,7 @@ void PaintText(cairo_t* cr, const Text& text, double x, double y, const Ink& ink
   PaintPath(cr, ink);
 }
 
-void PaintTextCentred(cairo_t* cr, const std::string& s, Font font, double cx, double cy,
-                      const Ink& ink) {
+void PaintTextCentred(cairo_t* cr, const std::string& s, Font font, double cx, double cy, const Ink& ink) {
   Text t(cr, s, font);
   PaintText(cr, t, cx - t.InkWidth() / 2, cy - t.InkHeight() / 2, ink);
 }

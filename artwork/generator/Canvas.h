@@ -103,10 +103,10 @@ private:
 // optional soft shadow below (the light always comes from the top).
 struct Ink {
   Rgb fill{1, 1, 1};
-  double outline = 0;  // outline width; 0 for none
+  double outline = 0; // outline width; 0 for none
   Rgb outline_color{0, 0, 0};
   double outline_alpha = 1;
-  double shadow = 0;  // shadow alpha; drawn one pixel down
+  double shadow = 0; // shadow alpha; drawn one pixel down
 };
 
 // Paints the current path with the ink (the path is consumed).
@@ -114,5 +114,4 @@ void PaintPath(cairo_t* cr, const Ink& ink);
 // Paints the text with its ink box's top-left at (x, y).
 void PaintText(cairo_t* cr, const Text& text, double x, double y, const Ink& ink);
 // Paints the text centred on (cx, cy).
-void PaintTextCentred(cairo_t* cr, const std::string& s, Font font, double cx, double cy,
-                      const Ink& ink);
+void PaintTextCentred(cairo_t* cr, const std::string& s, Font font, double cx, double cy, const Ink& ink);

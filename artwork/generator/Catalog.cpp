@@ -12,7 +12,7 @@ namespace {
 
 const char* Extension(Format f) { return f == Format::Jpeg ? ".jpg" : ".png"; }
 
-}  // namespace
+} // namespace
 
 const Picture& Catalog::Add(const std::string& section, const std::string& name, Format format, Image image) {
   for (const auto& p : pictures_)
@@ -47,9 +47,9 @@ void Catalog::WriteTo(const std::string& folder) const {
     std::string file = p.name + Extension(p.format);
     std::string path = folder + "/" + file;
     switch (p.format) {
-      case Format::Png24: WritePng24(p.image, path); break;
-      case Format::Png32: WritePng32(p.image, path); break;
-      case Format::Jpeg: WriteFile(p.jpeg, path); break;
+    case Format::Png24: WritePng24(p.image, path); break;
+    case Format::Png32: WritePng32(p.image, path); break;
+    case Format::Jpeg: WriteFile(p.jpeg, path); break;
     }
     written.insert(file);
   }
@@ -58,8 +58,7 @@ void Catalog::WriteTo(const std::string& folder) const {
   if (!aliases) throw std::runtime_error("cannot write " + folder + "/aliases.txt");
   for (const auto& entry : fs::directory_iterator(folder)) {
     auto ext = entry.path().extension();
-    if ((ext == ".png" || ext == ".jpg") && !written.count(entry.path().filename().string()))
-      fs::remove(entry.path());
+    if ((ext == ".png" || ext == ".jpg") && !written.count(entry.path().filename().string())) fs::remove(entry.path());
   }
 }
 
@@ -79,7 +78,7 @@ Image KeyOnto(const Image& art, const Image& under) {
         unsigned c = ((a >> shift) & 0xFF) + (((u >> shift) & 0xFF) * (255 - alpha) + 127) / 255;
         result |= std::min(c, 255u) << shift;
       }
-      if (result == kMagenta) result ^= 0x000100;  // never let a drawn pixel turn transparent
+      if (result == kMagenta) result ^= 0x000100; // never let a drawn pixel turn transparent
       out.Set(x, y, result);
     }
   return out;
@@ -98,7 +97,6 @@ Image MakeStrip(int cw, int ch, const CellPainter& paint, const Image& backgroun
     Image keyed = KeyOnto(art, background.Crop(bx + shift, by + shift, cw, ch));
     strip.Draw(keyed, cell * cw, 0);
   }
-  if (strip.Get(0, ch - 1) != kMagenta)
-    throw std::logic_error("a strip's bottom-left pixel must be the key colour");
+  if (strip.Get(0, ch - 1) != kMagenta) throw std::logic_error("a strip's bottom-left pixel must be the key colour");
   return strip;
 }

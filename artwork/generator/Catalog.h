@@ -9,17 +9,17 @@
 #include "artwork/generator/Canvas.h"
 
 enum class Format {
-  Png24,  // opaque, lossless: strips and other keyed pictures
-  Png32,  // with alpha: icons
-  Jpeg,   // the pictures the forms hold as JPEG
+  Png24, // opaque, lossless: strips and other keyed pictures
+  Png32, // with alpha: icons
+  Jpeg,  // the pictures the forms hold as JPEG
 };
 
 struct Picture {
-  std::string name;     // lookup name; the file is name plus the format's extension
-  std::string section;  // heading on the contact sheet
+  std::string name;    // lookup name; the file is name plus the format's extension
+  std::string section; // heading on the contact sheet
   Format format;
-  Image image;                // for JPEG: the decoded file, exactly what a program will see
-  std::vector<uint8_t> jpeg;  // the encoded file, for JPEG
+  Image image;               // for JPEG: the decoded file, exactly what a program will see
+  std::vector<uint8_t> jpeg; // the encoded file, for JPEG
 };
 
 // Every picture the generator makes, in the order the contact sheet shows them.
@@ -38,7 +38,7 @@ public:
 
 private:
   std::deque<Picture> pictures_;
-  std::vector<std::pair<std::string, std::string>> aliases_;  // a deque, so references handed out stay valid
+  std::vector<std::pair<std::string, std::string>> aliases_; // a deque, so references handed out stay valid
 };
 
 // Button states, in the order of a strip's cells.

@@ -81,7 +81,7 @@ Image SmallButton(const std::string& kind) {
   Image img(17, 19);
   {
     Ctx cr(img);
-    cairo_translate(cr, 0, -4);  // the buttons sit four rows down the title bar
+    cairo_translate(cr, 0, -4); // the buttons sit four rows down the title bar
     TitleBand(cr, 0, 17);
   }
   Ctx cr(img);
@@ -105,7 +105,7 @@ Image SmallButton(const std::string& kind) {
     cairo_rectangle(cr, 5, 12, 7, 2.5);
   } else if (kind == "max") {
     cairo_rectangle(cr, 4.5, 5, 8, 8);
-    cairo_rectangle(cr, 11, 6.8, -5, 4.7);  // reversed: the window's pane
+    cairo_rectangle(cr, 11, 6.8, -5, 4.7); // reversed: the window's pane
   } else if (kind == "restore") {
     // The back window first; the front one then covers it with the button's own face.
     cairo_rectangle(cr, 6.5, 4, 6.5, 6);
@@ -142,7 +142,7 @@ void ControlBoxIcon(cairo_t* cr, double x, double y, double s) {
   cairo_fill(cr);
 }
 
-}  // namespace
+} // namespace
 
 void BuildFrame(Catalog& catalog) {
   const std::string section = "Setuva window frame";

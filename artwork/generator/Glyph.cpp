@@ -54,7 +54,7 @@ void UnitArrow(cairo_t* cr) {
   cairo_close_path(cr);
 }
 
-}  // namespace
+} // namespace
 
 void BlockArrow(cairo_t* cr, double cx, double cy, double s, double angle) {
   cairo_save(cr);
@@ -96,8 +96,8 @@ void Refresh(cairo_t* cr, double cx, double cy, double s) {
   Arc(cr, cx, cy, r, t, a0, a1);
   // Arrowhead at the end of the arc, pointing on round (clockwise) into the gap.
   double hx = cx + r * std::cos(a1), hy = cy + r * std::sin(a1);
-  double tx = -std::sin(a1), ty = std::cos(a1);  // clockwise tangent in screen space
-  double nx = std::cos(a1), ny = std::sin(a1);   // outward normal
+  double tx = -std::sin(a1), ty = std::cos(a1); // clockwise tangent in screen space
+  double nx = std::cos(a1), ny = std::sin(a1);  // outward normal
   cairo_move_to(cr, hx + tx * 4.8 * u, hy + ty * 4.8 * u);
   cairo_line_to(cr, hx - tx * 0.6 * u + nx * 4.4 * u, hy - ty * 0.6 * u + ny * 4.4 * u);
   cairo_line_to(cr, hx - tx * 0.6 * u - nx * 4.4 * u, hy - ty * 0.6 * u - ny * 4.4 * u);
@@ -172,8 +172,10 @@ void MoveArrows(cairo_t* cr, double cx, double cy, double s) {
     double c = std::cos(a), sn = std::sin(a);
     auto pt = [&](double along, double across, bool first) {
       double x = cx + along * c - across * sn, y = cy + along * sn + across * c;
-      if (first) cairo_move_to(cr, x, y);
-      else cairo_line_to(cr, x, y);
+      if (first)
+        cairo_move_to(cr, x, y);
+      else
+        cairo_line_to(cr, x, y);
     };
     pt(shaft, -shaft, arm == 0);
     pt(base, -shaft, false);
@@ -218,12 +220,14 @@ void Gear(cairo_t* cr, double cx, double cy, double s) {
     bool out = (i % 4 == 1 || i % 4 == 2);
     double r = out ? ro : ri;
     double x = cx + r * std::cos(a), y = cy + r * std::sin(a);
-    if (i == 0) cairo_move_to(cr, x, y);
-    else cairo_line_to(cr, x, y);
+    if (i == 0)
+      cairo_move_to(cr, x, y);
+    else
+      cairo_line_to(cr, x, y);
   }
   cairo_close_path(cr);
   cairo_new_sub_path(cr);
   cairo_arc_negative(cr, cx, cy, hole, 2 * M_PI, 0);
 }
 
-}  // namespace Glyph
+} // namespace Glyph

@@ -24,8 +24,9 @@ Image SixteenColours(const Image& art, const std::vector<Rgb>& palette) {
         double d = (c.r - q.r) * (c.r - q.r) + (c.g - q.g) * (c.g - q.g) + (c.b - q.b) * (c.b - q.b);
         if (d < best) best = d, pick = q;
       }
-      out.Set(x, y, 0xFF000000u | uint32_t(std::lround(pick.r * 255)) << 16 |
-                        uint32_t(std::lround(pick.g * 255)) << 8 | uint32_t(std::lround(pick.b * 255)));
+      out.Set(x, y,
+              0xFF000000u | uint32_t(std::lround(pick.r * 255)) << 16 | uint32_t(std::lround(pick.g * 255)) << 8 |
+                  uint32_t(std::lround(pick.b * 255)));
     }
   return out;
 }
@@ -67,7 +68,7 @@ Image ButtonGlyph(const std::function<void(cairo_t*)>& shape) {
 Image MessageIcon(Rgb top, Rgb bottom, Rgb rim, const std::function<void(cairo_t*)>& symbol) {
   Image img(32, 32);
   Ctx cr(img);
-  for (int i = 3; i >= 1; --i) {  // a soft shadow below the disc
+  for (int i = 3; i >= 1; --i) { // a soft shadow below the disc
     cairo_arc(cr, 16, 17, 13.5 + i * 0.8, 0, 2 * M_PI);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.07);
     cairo_fill(cr);
@@ -119,14 +120,12 @@ Image ProgramIcon(Rgb top, Rgb bottom, Rgb rim, const std::function<void(cairo_t
   return img;
 }
 
-}  // namespace
+} // namespace
 
 void BuildIcons(Catalog& catalog) {
   const std::string form = "Setuva settings form";
-  catalog.Add(form, "Form1.cbSave", Format::Png32,
-              ButtonGlyph([](cairo_t* cr) { Glyph::Check(cr, 10, 10, 19, 3.8); }));
-  catalog.Add(form, "Form1.cbClose", Format::Png32,
-              ButtonGlyph([](cairo_t* cr) { Glyph::Cross(cr, 10, 10, 16, 4); }));
+  catalog.Add(form, "Form1.cbSave", Format::Png32, ButtonGlyph([](cairo_t* cr) { Glyph::Check(cr, 10, 10, 19, 3.8); }));
+  catalog.Add(form, "Form1.cbClose", Format::Png32, ButtonGlyph([](cairo_t* cr) { Glyph::Cross(cr, 10, 10, 16, 4); }));
 
   const std::string boxes = "Message boxes";
   const Rgb blueTop = Rgb8(120, 178, 255), blueBottom = Rgb8(16, 72, 204);

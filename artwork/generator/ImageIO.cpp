@@ -13,7 +13,7 @@ void WritePng(cairo_surface_t* surface, const std::string& path) {
     throw std::runtime_error("cannot write " + path);
 }
 
-}  // namespace
+} // namespace
 
 void WritePng24(const Image& image, const std::string& path) {
   cairo_surface_t* rgb = cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.Width(), image.Height());

@@ -8,19 +8,19 @@
 namespace {
 
 enum class Kind {
-  Letter,  // capital upper left, small letter lower right
-  Symbol,  // shifted character upper left, unshifted lower right
-  Named,   // English name over Chinese name, or one Chinese line
-  Toggle,  // a named key with a socket for its indicator dot at the left end
-  Arrow,   // a white arrow in a blue disc
-  Move,    // the four-way arrow followed by a word
+  Letter, // capital upper left, small letter lower right
+  Symbol, // shifted character upper left, unshifted lower right
+  Named,  // English name over Chinese name, or one Chinese line
+  Toggle, // a named key with a socket for its indicator dot at the left end
+  Arrow,  // a white arrow in a blue disc
+  Move,   // the four-way arrow followed by a word
 };
 
 struct Key {
   std::string name;
   int x, y, w, h;
   Kind kind;
-  std::string upper, lower;  // for an arrow, upper holds the direction: "up", "down", ...
+  std::string upper, lower; // for an arrow, upper holds the direction: "up", "down", ...
 };
 
 // The table writes the arrow keys' legends as arrows.
@@ -34,18 +34,24 @@ std::string ArrowDirection(std::string_view legend) {
 
 Kind DrawingOf(const TKeyDef& key) {
   switch (key.Kind) {
-    case TKeyKind::Letter: return Kind::Letter;
-    case TKeyKind::Symbol: return Kind::Symbol;
-    case TKeyKind::Toggle: return Kind::Toggle;
-    case TKeyKind::Plain:
-    case TKeyKind::InputMethod: break;
+  case TKeyKind::Letter: return Kind::Letter;
+  case TKeyKind::Symbol: return Kind::Symbol;
+  case TKeyKind::Toggle: return Kind::Toggle;
+  case TKeyKind::Plain:
+  case TKeyKind::InputMethod: break;
   }
   return ArrowDirection(key.Upper).empty() ? Kind::Named : Kind::Arrow;
 }
 
 Key FromTable(const TKeyDef& key) {
-  Key k{"frmKey.btn" + std::to_string(key.Number), key.Left, key.Top, key.Width, key.Height, DrawingOf(key),
-        std::string(key.Upper), std::string(key.Lower)};
+  Key k{"frmKey.btn" + std::to_string(key.Number),
+        key.Left,
+        key.Top,
+        key.Width,
+        key.Height,
+        DrawingOf(key),
+        std::string(key.Upper),
+        std::string(key.Lower)};
   if (k.kind == Kind::Arrow) {
     k.upper = ArrowDirection(key.Upper);
     k.lower.clear();
@@ -54,8 +60,14 @@ Key FromTable(const TKeyDef& key) {
 }
 
 Key FromTable(const TControlKeyDef& key) {
-  return {"frmKey." + std::string(key.Name), key.Left, key.Top, key.Width, key.Height,
-          key.Name == "btnMove" ? Kind::Move : Kind::Named, std::string(key.Legend), ""};
+  return {"frmKey." + std::string(key.Name),
+          key.Left,
+          key.Top,
+          key.Width,
+          key.Height,
+          key.Name == "btnMove" ? Kind::Move : Kind::Named,
+          std::string(key.Legend),
+          ""};
 }
 
 // The keys of the shared table in its order, with the two control keys put in their row before
@@ -170,21 +182,21 @@ void PaintMove(cairo_t* cr, const Key& k, State state) {
 void PaintKey(cairo_t* cr, const Key& k, State state) {
   Style::KeyFace(cr, k.w, k.h, state);
   switch (k.kind) {
-    case Kind::Letter: PaintCorners(cr, k, state, 20, 16, false); break;
-    case Kind::Symbol: PaintCorners(cr, k, state, 20, 21, true); break;
-    case Kind::Named: PaintNamed(cr, k, state, 0); break;
-    case Kind::Toggle:
-      // An unlit socket where the indicator dot shows when the toggle is on.
-      cairo_arc(cr, kDotX + kDot / 2.0, kDotY + kDot / 2.0, kDot / 2.0, 0, 2 * M_PI);
-      cairo_set_source_rgba(cr, 0, 0.12, 0.02, 0.45);
-      cairo_fill(cr);
-      cairo_arc(cr, kDotX + kDot / 2.0, kDotY + kDot / 2.0 + 0.6, kDot / 2.0 - 1.5, 0, 2 * M_PI);
-      cairo_set_source_rgba(cr, 0.55, 0.75, 0.55, 0.35);
-      cairo_fill(cr);
-      PaintNamed(cr, k, state, kDotX + kDot + 1);
-      break;
-    case Kind::Arrow: PaintArrow(cr, k, state); break;
-    case Kind::Move: PaintMove(cr, k, state); break;
+  case Kind::Letter: PaintCorners(cr, k, state, 20, 16, false); break;
+  case Kind::Symbol: PaintCorners(cr, k, state, 20, 21, true); break;
+  case Kind::Named: PaintNamed(cr, k, state, 0); break;
+  case Kind::Toggle:
+    // An unlit socket where the indicator dot shows when the toggle is on.
+    cairo_arc(cr, kDotX + kDot / 2.0, kDotY + kDot / 2.0, kDot / 2.0, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 0, 0.12, 0.02, 0.45);
+    cairo_fill(cr);
+    cairo_arc(cr, kDotX + kDot / 2.0, kDotY + kDot / 2.0 + 0.6, kDot / 2.0 - 1.5, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 0.55, 0.75, 0.55, 0.35);
+    cairo_fill(cr);
+    PaintNamed(cr, k, state, kDotX + kDot + 1);
+    break;
+  case Kind::Arrow: PaintArrow(cr, k, state); break;
+  case Kind::Move: PaintMove(cr, k, state); break;
   }
 }
 
@@ -231,13 +243,14 @@ Image Dot() {
   return art;
 }
 
-}  // namespace
+} // namespace
 
 void BuildKeyboard(Catalog& catalog) {
   const std::string section = "Kelpad keyboard window";
   const Image& bg = catalog.Add(section, "frmKey.img1", Format::Jpeg, KeyboardBackground()).image;
   for (const auto& k : Keys()) {
-    Image strip = MakeStrip(k.w, k.h, [&](cairo_t* cr, State s) { PaintKey(cr, k, s); }, bg, k.x, k.y);
+    Image strip = MakeStrip(
+        k.w, k.h, [&](cairo_t* cr, State s) { PaintKey(cr, k, s); }, bg, k.x, k.y);
     catalog.Add(section, k.name, Format::Png24, std::move(strip));
   }
   // The dot lies over the Caps Lock and Shift keys; its rim is composed over their resting face.

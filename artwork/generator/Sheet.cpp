@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int kMargin = 16, kGap = 14, kLabel = 18;
-constexpr int kTall = 400;  // pictures taller than this stand in the left column
+constexpr int kTall = 400; // pictures taller than this stand in the left column
 constexpr int kColumn = 190, kContent = 1640;
 
 const Rgb kSheet = Rgb8(212, 214, 212);
@@ -26,8 +26,10 @@ void Label(cairo_t* cr, const std::string& s, double x, double y, double px = 12
 
 void Draw(Image& sheet, const Picture& p, int x, int y, int cells = 1) {
   int w = p.image.Width() / cells;
-  if (cells > 1 || p.format == Format::Png24) sheet.DrawKeyed(p.image, 0, 0, w, p.image.Height(), x, y);
-  else sheet.Draw(p.image, x, y);
+  if (cells > 1 || p.format == Format::Png24)
+    sheet.DrawKeyed(p.image, 0, 0, w, p.image.Height(), x, y);
+  else
+    sheet.Draw(p.image, x, y);
 }
 
 void Placements(Image& sheet, const Catalog& catalog, const std::vector<Placed>& placed, int x, int y) {
@@ -85,8 +87,7 @@ void MainWindow(Image& sheet, const Catalog& c, int x0, int y0) {
   Label(cr, "2024-05-17", x0 + 760 + shift, y0 + barTop + 5, 13);
   Label(cr, "14:05:09", x0 + 792 + shift, y0 + barTop + 22, 13);
   Label(cr, "星期五", x0 + 793 + shift, y0 + barTop + 39, 13);
-  Label(cr, "Tovira: bar with the refresh button hovered and the keyboard button pressed", x0,
-        y0 + h + 4);
+  Label(cr, "Tovira: bar with the refresh button hovered and the keyboard button pressed", x0, y0 + h + 4);
 }
 
 void Keyboard(Image& sheet, const Catalog& c, int x0, int y0) {
@@ -165,7 +166,7 @@ void SettingsWindow(Image& sheet, const Catalog& c, int x0, int y0) {
   Label(cr, "Setuva window frame with the save and close buttons", x0, y0 + h + 4);
 }
 
-}  // namespace
+} // namespace
 
 Image MakeSheet(const Catalog& catalog) {
   // First pass lays out the sections to learn the height; the second draws.
@@ -201,7 +202,7 @@ Image MakeSheet(const Catalog& catalog) {
       for (const auto& [alias, target] : catalog.Aliases())
         if (target == p.name) name += " = " + alias;
       std::string caption = name + "  " + std::to_string(w) + "×" + std::to_string(h);
-      if (h > kTall) {  // tall strips: side by side in the left column, caption turned
+      if (h > kTall) { // tall strips: side by side in the left column, caption turned
         if (sheet) {
           Draw(*sheet, p, tallX, tallY);
           cairo_save(*cr);

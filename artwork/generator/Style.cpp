@@ -17,10 +17,10 @@ void VerticalGradient(cairo_t* cr, double x, double y, double w, double h, std::
 namespace {
 
 struct FaceColours {
-  Rgb rim;                   // the outer line
-  Rgb top, upper, lower, bottom;  // the body, from the top down; upper/lower meet at the middle
-  double gloss;              // strength of the highlight on the upper half
-  bool sunken;               // pressed: shadow along the top inside edge
+  Rgb rim;                       // the outer line
+  Rgb top, upper, lower, bottom; // the body, from the top down; upper/lower meet at the middle
+  double gloss;                  // strength of the highlight on the upper half
+  bool sunken;                   // pressed: shadow along the top inside edge
 };
 
 void Face(cairo_t* cr, double w, double h, const FaceColours& c) {
@@ -70,32 +70,37 @@ void Face(cairo_t* cr, double w, double h, const FaceColours& c) {
   cairo_new_path(cr);
 }
 
-}  // namespace
+} // namespace
 
 void BarButtonFace(cairo_t* cr, double w, double h, State state) {
   switch (state) {
-    case kPressed:
-      Face(cr, w, h, {Rgb8(0, 48, 0), Rgb8(0, 78, 0), Rgb8(0, 96, 0), Rgb8(0, 100, 0), Rgb8(14, 122, 14), 0.08, true});
-      break;
-    case kHover:
-      Face(cr, w, h, {Rgb8(0, 92, 0), Rgb8(150, 232, 140), Rgb8(70, 200, 70), Rgb8(36, 178, 36), Rgb8(20, 150, 20), 0.55, false});
-      break;
-    default:
-      Face(cr, w, h, {Rgb8(0, 66, 0), Rgb8(88, 182, 88), Rgb8(16, 144, 16), Rgb8(0, 126, 0), Rgb8(0, 100, 0), 0.42, false});
+  case kPressed:
+    Face(cr, w, h, {Rgb8(0, 48, 0), Rgb8(0, 78, 0), Rgb8(0, 96, 0), Rgb8(0, 100, 0), Rgb8(14, 122, 14), 0.08, true});
+    break;
+  case kHover:
+    Face(cr, w, h,
+         {Rgb8(0, 92, 0), Rgb8(150, 232, 140), Rgb8(70, 200, 70), Rgb8(36, 178, 36), Rgb8(20, 150, 20), 0.55, false});
+    break;
+  default:
+    Face(cr, w, h,
+         {Rgb8(0, 66, 0), Rgb8(88, 182, 88), Rgb8(16, 144, 16), Rgb8(0, 126, 0), Rgb8(0, 100, 0), 0.42, false});
   }
 }
 
 void KeyFace(cairo_t* cr, double w, double h, State state) {
   switch (state) {
-    case kPressed:
-      // Pushed in: the upper half falls into shadow and loses its colour.
-      Face(cr, w, h, {Rgb8(16, 52, 18), Rgb8(118, 126, 118), Rgb8(146, 154, 146), Rgb8(16, 96, 26), Rgb8(10, 78, 18), 0.0, true});
-      break;
-    case kHover:
-      Face(cr, w, h, {Rgb8(24, 96, 28), Rgb8(176, 244, 160), Rgb8(104, 214, 98), Rgb8(64, 188, 64), Rgb8(44, 160, 48), 0.5, false});
-      break;
-    default:
-      Face(cr, w, h, {Rgb8(12, 64, 18), Rgb8(108, 196, 100), Rgb8(42, 152, 48), Rgb8(26, 132, 34), Rgb8(18, 108, 28), 0.4, false});
+  case kPressed:
+    // Pushed in: the upper half falls into shadow and loses its colour.
+    Face(cr, w, h,
+         {Rgb8(16, 52, 18), Rgb8(118, 126, 118), Rgb8(146, 154, 146), Rgb8(16, 96, 26), Rgb8(10, 78, 18), 0.0, true});
+    break;
+  case kHover:
+    Face(cr, w, h,
+         {Rgb8(24, 96, 28), Rgb8(176, 244, 160), Rgb8(104, 214, 98), Rgb8(64, 188, 64), Rgb8(44, 160, 48), 0.5, false});
+    break;
+  default:
+    Face(cr, w, h,
+         {Rgb8(12, 64, 18), Rgb8(108, 196, 100), Rgb8(42, 152, 48), Rgb8(26, 132, 34), Rgb8(18, 108, 28), 0.4, false});
   }
 }
 
@@ -162,4 +167,4 @@ void GlossyDisc(cairo_t* cr, double cx, double cy, double r, Rgb top, Rgb bottom
   cairo_restore(cr);
 }
 
-}  // namespace Style
+} // namespace Style

@@ -6,11 +6,11 @@
 // one blue for the settings frame and the accents, light always from the top.
 namespace Style {
 
-constexpr double kCorner = 6;  // corner radius of every button and key picture
+constexpr double kCorner = 6; // corner radius of every button and key picture
 
-inline const Font kLegend{18, true};  // bar and dialog button legends, at most this size
+inline const Font kLegend{18, true}; // bar and dialog button legends, at most this size
 inline const Rgb kWhite{1, 1, 1};
-inline const Rgb kLegendBlue = Rgb8(0, 52, 214);  // legends of the hover cells
+inline const Rgb kLegendBlue = Rgb8(0, 52, 214); // legends of the hover cells
 inline const Rgb kAccentBlue = Rgb8(20, 96, 222);
 inline const Rgb kDarkBlue = Rgb8(6, 38, 120);
 
@@ -29,7 +29,7 @@ void GlossyDisc(cairo_t* cr, double cx, double cy, double r, Rgb top, Rgb bottom
 // A vertical gradient over the rectangle, through evenly spaced colours.
 void VerticalGradient(cairo_t* cr, double x, double y, double w, double h, std::initializer_list<Rgb> colours);
 
-}  // namespace Style
+} // namespace Style
 
 // Symbols, centred on (cx, cy) and about `s` pixels across, painted with the given ink.
 namespace Glyph {
@@ -51,4 +51,4 @@ void BlockArrow(cairo_t* cr, double cx, double cy, double s, double angle);
 void Globe(cairo_t* cr, double cx, double cy, double s);
 void Gear(cairo_t* cr, double cx, double cy, double s);
 
-}  // namespace Glyph
+} // namespace Glyph

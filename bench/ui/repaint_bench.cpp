@@ -34,7 +34,8 @@ TBitmap MakeStrip() {
 // Paints one cell of the strip, leaving the key colour out, as the keyboard's buttons do.
 class TPictureKey : public TGraphicControl {
 public:
-  TPictureKey(TWinControl* parent, const TBitmap& strip, int cell) : TGraphicControl(parent), strip_(strip), cell_(cell) {}
+  TPictureKey(TWinControl* parent, const TBitmap& strip, int cell)
+      : TGraphicControl(parent), strip_(strip), cell_(cell) {}
 
 protected:
   void Paint() override {
@@ -111,10 +112,12 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const auto repaint = reporter.times.find("BM_FullRepaint");
   const auto copy = reporter.times.find("BM_MemcpyBackBuffer");
-  if (repaint != reporter.times.end() && copy != reporter.times.end() && copy->second.real > 0 && copy->second.cpu > 0) {
+  if (repaint != reporter.times.end() && copy != reporter.times.end() && copy->second.real > 0 &&
+      copy->second.cpu > 0) {
     const auto& r = repaint->second;
     const auto& c = copy->second;
-    std::printf("full repaint %.1f us real, %.1f us CPU; memcpy %.2f us real, %.2f us CPU\n", r.real, r.cpu, c.real, c.cpu);
+    std::printf("full repaint %.1f us real, %.1f us CPU; memcpy %.2f us real, %.2f us CPU\n", r.real, r.cpu, c.real,
+                c.cpu);
     std::printf("ratio %.1fx real, %.1fx CPU (goal: at most 20x)\n", r.real / c.real, r.cpu / c.cpu);
   }
   benchmark::Shutdown();

@@ -265,8 +265,10 @@ void TCanvas::Draw(int x, int y, const TBitmap& picture) {
     uint32_t* d = target_.Bits() + size_t(row) * size_t(target_.Width()) + area.Left;
     for (int i = 0, n = area.Width(); i < n; ++i) {
       const uint32_t p = s[i];
-      if (p >= 0xFF000000u) d[i] = p;
-      else if (p >> 24) d[i] = Over(p, d[i]);
+      if (p >= 0xFF000000u)
+        d[i] = p;
+      else if (p >> 24)
+        d[i] = Over(p, d[i]);
     }
   }
   target_.MarkDirty();
@@ -377,11 +379,15 @@ int TCanvas::DrawText(const std::string& text, TRect& rect, unsigned flags) {
                                       : (flags & DT_RIGHT) ? PANGO_ALIGN_RIGHT
                                                            : PANGO_ALIGN_LEFT);
   int x = rect.Left, y = rect.Top;
-  if (flags & DT_CENTER) x = rect.Left + (rect.Width() - size.cx) / 2;
-  else if (flags & DT_RIGHT) x = rect.Right - size.cx;
+  if (flags & DT_CENTER)
+    x = rect.Left + (rect.Width() - size.cx) / 2;
+  else if (flags & DT_RIGHT)
+    x = rect.Right - size.cx;
   // As on Windows, vertical placement applies to single lines only.
-  if (single && (flags & DT_VCENTER)) y = rect.Top + (rect.Height() - size.cy) / 2;
-  else if (single && (flags & DT_BOTTOM)) y = rect.Bottom - size.cy;
+  if (single && (flags & DT_VCENTER))
+    y = rect.Top + (rect.Height() - size.cy) / 2;
+  else if (single && (flags & DT_BOTTOM))
+    y = rect.Bottom - size.cy;
   const TRect target = rect.Offset(origin_.X, origin_.Y);
   ShowLayout(x + origin_.X, y + origin_.Y, size, target.Intersect(ClipRect()));
   pango_layout_set_alignment(layout_, PANGO_ALIGN_LEFT);

@@ -27,8 +27,14 @@ struct TPen {
 
 // DrawText flags, as the Windows call names them.
 enum : unsigned {
-  DT_LEFT = 0, DT_CENTER = 1, DT_RIGHT = 2, DT_VCENTER = 4, DT_BOTTOM = 8,
-  DT_SINGLELINE = 0x20, DT_NOPREFIX = 0x800, DT_CALCRECT = 0x400,
+  DT_LEFT = 0,
+  DT_CENTER = 1,
+  DT_RIGHT = 2,
+  DT_VCENTER = 4,
+  DT_BOTTOM = 8,
+  DT_SINGLELINE = 0x20,
+  DT_NOPREFIX = 0x800,
+  DT_CALCRECT = 0x400,
 };
 
 // A drawing surface over a bitmap (a form's back buffer, or any TBitmap). Coordinates are relative

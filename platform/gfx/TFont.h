@@ -14,7 +14,10 @@ class TFont {
 public:
   TFont() = default;
   TFont(const TFont& other) : name_(other.name_), height_(other.height_), color_(other.color_), style_(other.style_) {}
-  TFont& operator=(const TFont& other) { Assign(other); return *this; }
+  TFont& operator=(const TFont& other) {
+    Assign(other);
+    return *this;
+  }
 
   const std::string& Name() const { return name_; }
   int Height() const { return height_; }
@@ -37,7 +40,9 @@ public:
   std::function<void()> OnChange;
 
 private:
-  void Changed() { if (OnChange) OnChange(); }
+  void Changed() {
+    if (OnChange) OnChange();
+  }
   std::string name_ = "宋体";
   int height_ = 13;
   TColor color_ = clWindowText;

@@ -110,8 +110,7 @@ void TRegion::Offset(int dx, int dy) {
 TRect TRegion::BoundsRect() const {
   TRect bounds;
   for (size_t i = 0; i < rows_.size(); ++i)
-    for (const Span& span : rows_[i])
-      bounds = bounds.Union({span.Left, top_ + int(i), span.Right, top_ + int(i) + 1});
+    for (const Span& span : rows_[i]) bounds = bounds.Union({span.Left, top_ + int(i), span.Right, top_ + int(i) + 1});
   return bounds;
 }
 

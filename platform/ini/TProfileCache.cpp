@@ -15,91 +15,79 @@ long long Ns(const timespec& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec;
 
 // Local file systems that keep times of at least a second's precision and whose status is never
 // stale: not a network file system, where a status may come from a cache of its own.
-bool LocalFileSystem(long type)
-{
-    switch (type) {
-    case EXT4_SUPER_MAGIC:
-    case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-    case TMPFS_MAGIC:
-    case F2FS_SUPER_MAGIC:
-        return true;
-    default:
-        return false;
-    }
+bool LocalFileSystem(long type) {
+  switch (type) {
+  case EXT4_SUPER_MAGIC:
+  case XFS_SUPER_MAGIC:
+  case BTRFS_SUPER_MAGIC:
+  case TMPFS_MAGIC:
+  case F2FS_SUPER_MAGIC: return true;
+  default: return false;
+  }
 }
 
 } // namespace
 
-TProfileCache& TProfileCache::Instance()
-{
-    static TProfileCache cache;
-    return cache;
+TProfileCache& TProfileCache::Instance() {
+  static TProfileCache cache;
+  return cache;
 }
 
-long long TProfileCache::CoarseNow()
-{
-    // The coarse clock is cheap to read, and fine enough to notice the clock set back.
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME_COARSE, &now);
-    return Ns(now);
+long long TProfileCache::CoarseNow() {
+  // The coarse clock is cheap to read, and fine enough to notice the clock set back.
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  return Ns(now);
 }
 
-bool TProfileCache::SameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           Ns(a.st_mtim) == Ns(b.st_mtim) && Ns(a.st_ctim) == Ns(b.st_ctim);
+bool TProfileCache::SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size && Ns(a.st_mtim) == Ns(b.st_mtim) &&
+         Ns(a.st_ctim) == Ns(b.st_ctim);
 }
 
 // A change made after before gets a change time later than before - kMarginNs, so it cannot keep
 // the times of a file that was last changed earlier than that.
-bool TProfileCache::Trusted(const struct stat& status, long fsType, const timespec& before)
-{
-    const long long limit = Ns(before) - kMarginNs;
-    return LocalFileSystem(fsType) && Ns(status.st_mtim) < limit && Ns(status.st_ctim) < limit;
+bool TProfileCache::Trusted(const struct stat& status, long fsType, const timespec& before) {
+  const long long limit = Ns(before) - kMarginNs;
+  return LocalFileSystem(fsType) && Ns(status.st_mtim) < limit && Ns(status.st_ctim) < limit;
 }
 
-std::shared_ptr<const TProfileFile> TProfileCache::Load(const char* name)
-{
-    if (!name)
-        return std::make_shared<const TProfileFile>();
-    // A name that exists only in another case is looked up afresh each time, since another file
-    // that matches better may have appeared.
-    struct stat now;
-    const bool exact = stat(name, &now) == 0;
-    if (exact) {
-        std::lock_guard lock(lock_);
-        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if (it->name != name)
-                continue;
-            if (SameFile(it->status, now) && CoarseNow() >= it->readAt) {
-                entries_.splice(entries_.begin(), entries_, it);
-                return it->profile;
-            }
-            entries_.erase(it);
-            break;
-        }
+std::shared_ptr<const TProfileFile> TProfileCache::Load(const char* name) {
+  if (!name) return std::make_shared<const TProfileFile>();
+  // A name that exists only in another case is looked up afresh each time, since another file
+  // that matches better may have appeared.
+  struct stat now;
+  const bool exact = stat(name, &now) == 0;
+  if (exact) {
+    std::lock_guard lock(lock_);
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->name != name) continue;
+      if (SameFile(it->status, now) && CoarseNow() >= it->readAt) {
+        entries_.splice(entries_.begin(), entries_, it);
+        return it->profile;
+      }
+      entries_.erase(it);
+      break;
     }
-    timespec before{};
-    clock_gettime(CLOCK_REALTIME, &before);
-    const long long readAt = CoarseNow();
-    std::string text;
-    struct stat status;
-    struct statfs fs;
-    const bool read = TAtomicFile(name, TAtomicFile::TUse::Read).Read(text, &status, &fs);
-    auto profile = std::make_shared<const TProfileFile>(std::move(text));
-    if (exact && read && Trusted(status, long(fs.f_type), before)) {
-        std::lock_guard lock(lock_);
-        std::erase_if(entries_, [&](const TEntry& e) { return e.name == name; });
-        entries_.push_front({name, status, readAt, profile});
-        if (entries_.size() > kEntries)
-            entries_.pop_back();
-    }
-    return profile;
-}
-
-void TProfileCache::Forget(const char* name)
-{
+  }
+  timespec before{};
+  clock_gettime(CLOCK_REALTIME, &before);
+  const long long readAt = CoarseNow();
+  std::string text;
+  struct stat status;
+  struct statfs fs;
+  const bool read = TAtomicFile(name, TAtomicFile::TUse::Read).Read(text, &status, &fs);
+  auto profile = std::make_shared<const TProfileFile>(std::move(text));
+  if (exact && read && Trusted(status, long(fs.f_type), before)) {
     std::lock_guard lock(lock_);
     std::erase_if(entries_, [&](const TEntry& e) { return e.name == name; });
+    entries_.push_front({name, status, readAt, profile});
+    if (entries_.size() > kEntries) entries_.pop_back();
+  }
+  return profile;
+}
+
+void TProfileCache::Forget(const char* name) {
+  std::lock_guard lock(lock_);
+  std::erase_if(entries_, [&](const TEntry& e) { return e.name == name; });
 }

@@ -17,25 +17,25 @@
 // the status is never stale), and the system clock not set back since.
 class TProfileCache {
 public:
-    // The file behind name, parsed; an empty one when it is missing or cannot be read.
-    std::shared_ptr<const TProfileFile> Load(const char* name);
-    // Drops what is kept for name; writes call it.
-    void Forget(const char* name);
+  // The file behind name, parsed; an empty one when it is missing or cannot be read.
+  std::shared_ptr<const TProfileFile> Load(const char* name);
+  // Drops what is kept for name; writes call it.
+  void Forget(const char* name);
 
-    static TProfileCache& Instance();
+  static TProfileCache& Instance();
 
 private:
-    struct TEntry {
-        std::string name;
-        struct stat status;
-        long long readAt; // the coarse clock when it was read
-        std::shared_ptr<const TProfileFile> profile;
-    };
+  struct TEntry {
+    std::string name;
+    struct stat status;
+    long long readAt; // the coarse clock when it was read
+    std::shared_ptr<const TProfileFile> profile;
+  };
 
-    static bool SameFile(const struct stat& a, const struct stat& b);
-    static bool Trusted(const struct stat& status, long fsType, const timespec& before);
-    static long long CoarseNow();
+  static bool SameFile(const struct stat& a, const struct stat& b);
+  static bool Trusted(const struct stat& status, long fsType, const timespec& before);
+  static long long CoarseNow();
 
-    std::mutex lock_;
-    std::list<TEntry> entries_; // most recently read first
+  std::mutex lock_;
+  std::list<TEntry> entries_; // most recently read first
 };

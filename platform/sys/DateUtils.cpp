@@ -39,7 +39,9 @@ int DaysInMonth(int y, int m) {
   return m == 2 && IsLeap(y) ? 29 : days[m - 1];
 }
 
-bool ValidDate(int y, int m, int d) { return y >= 1 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= DaysInMonth(y, m); }
+bool ValidDate(int y, int m, int d) {
+  return y >= 1 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= DaysInMonth(y, m);
+}
 
 // Whole days and milliseconds of the day, rounded to the millisecond as the form library does,
 // with a rounding up to midnight carried into the next day.
@@ -266,13 +268,18 @@ std::string FormatDateTime(const std::string& pattern, TDateTime value) {
     switch (c) {
     case 'y': out += count <= 2 ? Number(y % 100, 2) : Number(y, 4); break;
     case 'm':
-      if (lastSpecifier == 'h' && count <= 2) out += Number(mi, int(count));
-      else if (count <= 2) out += Number(mo, int(count));
-      else out += Strftime(count == 3 ? "%b" : "%B", value);
+      if (lastSpecifier == 'h' && count <= 2)
+        out += Number(mi, int(count));
+      else if (count <= 2)
+        out += Number(mo, int(count));
+      else
+        out += Strftime(count == 3 ? "%b" : "%B", value);
       break;
     case 'd':
-      if (count <= 2) out += Number(d, int(count));
-      else out += Strftime(count == 3 ? "%a" : "%A", value);
+      if (count <= 2)
+        out += Number(d, int(count));
+      else
+        out += Strftime(count == 3 ? "%a" : "%A", value);
       break;
     case 'h': out += Number(h, count >= 2 ? 2 : 1); break;
     case 'n': out += Number(mi, count >= 2 ? 2 : 1); break;

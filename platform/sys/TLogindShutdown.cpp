@@ -5,7 +5,7 @@
 namespace {
 // Long enough for the manager to answer under load; a stuck bus holds the caller no longer.
 constexpr int kReplyTimeoutMs = 5000;
-}
+} // namespace
 
 void TLogindShutdown::PowerOff() {
   GError* error = nullptr;
@@ -16,10 +16,9 @@ void TLogindShutdown::PowerOff() {
   }
   // Waiting for the reply makes sure the request has left before a caller that is about to end
   // the program does so.
-  GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.login1", "/org/freedesktop/login1",
-                                                "org.freedesktop.login1.Manager", "PowerOff",
-                                                g_variant_new("(b)", FALSE), nullptr, G_DBUS_CALL_FLAGS_NONE,
-                                                kReplyTimeoutMs, nullptr, &error);
+  GVariant* reply = g_dbus_connection_call_sync(
+      bus, "org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager", "PowerOff",
+      g_variant_new("(b)", FALSE), nullptr, G_DBUS_CALL_FLAGS_NONE, kReplyTimeoutMs, nullptr, &error);
   if (reply) g_variant_unref(reply);
   g_clear_error(&error);
   g_object_unref(bus);

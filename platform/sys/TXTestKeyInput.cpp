@@ -59,7 +59,8 @@ uint32_t TXTestKeyInput::MapVirtualKeyA(uint32_t code, uint32_t mapType) {
 unsigned TXTestKeyInput::LentKeycodeOf(uint32_t vk) {
   const TVirtualKey* key = FindVirtualKey(vk);
   unsigned keycode = 0;
-  if (!key || !connection_.Trapped([&](Display* display) { keycode = spare_.KeycodeFor(display, key->KeySym); })) return 0;
+  if (!key || !connection_.Trapped([&](Display* display) { keycode = spare_.KeycodeFor(display, key->KeySym); }))
+    return 0;
   return keycode;
 }
 

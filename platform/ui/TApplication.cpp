@@ -18,9 +18,15 @@ bool Contains(const std::vector<T*>& list, const T* item) {
 
 TShiftState ModifierOf(uintptr_t vk) {
   switch (vk) {
-  case VK_SHIFT: case 0xA0: case 0xA1: return ssShift;
-  case VK_CONTROL: case 0xA2: case 0xA3: return ssCtrl;
-  case VK_MENU: case 0xA4: case 0xA5: return ssAlt;
+  case VK_SHIFT:
+  case 0xA0:
+  case 0xA1: return ssShift;
+  case VK_CONTROL:
+  case 0xA2:
+  case 0xA3: return ssCtrl;
+  case VK_MENU:
+  case 0xA4:
+  case 0xA5: return ssAlt;
   default: return 0;
   }
 }
@@ -89,19 +95,14 @@ bool TApplication::FilterMessage(TMsg& msg) {
 void TApplication::TrackKeyState(const TMsg& msg) {
   switch (msg.message) {
   case WM_KEYDOWN:
-  case WM_SYSKEYDOWN:
-    key_state_ |= ModifierOf(msg.wParam);
-    break;
+  case WM_SYSKEYDOWN: key_state_ |= ModifierOf(msg.wParam); break;
   case WM_KEYUP:
-  case WM_SYSKEYUP:
-    key_state_ &= ~ModifierOf(msg.wParam);
-    break;
+  case WM_SYSKEYUP: key_state_ &= ~ModifierOf(msg.wParam); break;
   case WM_ACTIVATE:
     // The releases of keys held while another program had the focus never come here.
     if ((msg.wParam & 0xFFFF) == WA_INACTIVE) key_state_ = 0;
     break;
-  default:
-    break;
+  default: break;
   }
 }
 
@@ -155,7 +156,9 @@ void TApplication::AddTimer(TTimer* t) {
   if (!Contains(timers_, t)) timers_.push_back(t);
 }
 
-void TApplication::RemoveTimer(TTimer* t) { timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end()); }
+void TApplication::RemoveTimer(TTimer* t) {
+  timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end());
+}
 
 bool TApplication::FireDueTimers() {
   const uint64_t now = TickCount();

@@ -31,7 +31,10 @@ public:
 
   // Runs until Terminate is called or the main form closes.
   void Run();
-  void Terminate() { terminated_ = true; backend_.Wake(); }
+  void Terminate() {
+    terminated_ = true;
+    backend_.Wake();
+  }
   bool Terminated() const { return terminated_; }
   // Handles everything pending (messages, due timers, paints) without waiting.
   void ProcessMessages() override;

@@ -54,6 +54,5 @@ void TCheckBox::PaintWindow(TCanvas& canvas) {
     DrawPlainText(canvas, Caption(), place, DT_SINGLELINE, Font().Color());
   else
     DrawDisabledText(canvas, Caption(), place, DT_SINGLELINE);
-  if (Focused())
-    DrawFocusRect(canvas, {place.Left - 1, place.Top - 1, place.Right + 1, place.Bottom + 1});
+  if (Focused()) DrawFocusRect(canvas, {place.Left - 1, place.Top - 1, place.Right + 1, place.Bottom + 1});
 }

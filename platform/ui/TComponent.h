@@ -25,7 +25,10 @@ public:
   void SetDesigning(bool on) { state_ = on ? (state_ | csDesigning) : (state_ & ~csDesigning); }
   // Brackets the reading of a form's settings; EndLoading calls Loaded.
   void BeginLoading() { state_ |= csLoading; }
-  void EndLoading() { state_ &= ~csLoading; Loaded(); }
+  void EndLoading() {
+    state_ &= ~csLoading;
+    Loaded();
+  }
 
 protected:
   virtual void Loaded() {}

@@ -18,13 +18,29 @@ using TAnchors = unsigned;
 
 // Cursor numbers as the form library gives them.
 enum TCursor : int {
-  crDefault = 0, crArrow = -2, crCross = -3, crIBeam = -4, crSizeNESW = -6, crSizeNS = -7,
-  crSizeNWSE = -8, crSizeWE = -9, crHourGlass = -11, crNo = -18, crHandPoint = -21, crSizeAll = -22,
+  crDefault = 0,
+  crArrow = -2,
+  crCross = -3,
+  crIBeam = -4,
+  crSizeNESW = -6,
+  crSizeNS = -7,
+  crSizeNWSE = -8,
+  crSizeWE = -9,
+  crHourGlass = -11,
+  crNo = -18,
+  crHandPoint = -21,
+  crSizeAll = -22,
 };
 
 enum TControlStyleFlag : unsigned {
-  csAcceptsControls = 1, csCaptureMouse = 2, csDesignInteractive = 4, csClickEvents = 8,
-  csFramed = 16, csSetCaption = 32, csOpaque = 64, csDoubleClicks = 128,
+  csAcceptsControls = 1,
+  csCaptureMouse = 2,
+  csDesignInteractive = 4,
+  csClickEvents = 8,
+  csFramed = 16,
+  csSetCaption = 32,
+  csOpaque = 64,
+  csDoubleClicks = 128,
 };
 using TControlStyle = unsigned;
 
@@ -140,7 +156,10 @@ public:
   virtual void CMVisibleChanged() {}
   virtual void CMFontChanged() { Invalidate(); }
   // An accelerator character offered by the form; returns 1 when this control took it.
-  virtual int CMDialogChar(uint32_t charCode) { (void)charCode; return 0; }
+  virtual int CMDialogChar(uint32_t charCode) {
+    (void)charCode;
+    return 0;
+  }
 
   // The form's default button takes Enter, its cancel button Escape (through Click).
   virtual bool IsDefault() const { return false; }
@@ -158,7 +177,9 @@ public:
 protected:
   // For a form, whose owner is not its parent.
   TControl(TComponent* owner, TWinControl* parent);
-  virtual void Resize() { if (OnResize) OnResize(this); }
+  virtual void Resize() {
+    if (OnResize) OnResize(this);
+  }
   virtual void BoundsChanged() {}
   void SetParentInternal(TWinControl* p) { parent_ = p; }
   friend class TWinControl;

@@ -73,9 +73,7 @@ std::string TEdit::DisplayText() const {
   return std::string(utf8::Count(EditBuffer()), password_char_);
 }
 
-int TEdit::DisplayOffset(int offset) const {
-  return password_char_ ? utf8::Count(EditBuffer(), offset) : offset;
-}
+int TEdit::DisplayOffset(int offset) const { return password_char_ ? utf8::Count(EditBuffer(), offset) : offset; }
 
 int TEdit::NextPos(int pos) const { return utf8::Next(EditBuffer(), pos); }
 int TEdit::PrevPos(int pos) const { return utf8::Prev(EditBuffer(), pos); }
@@ -193,24 +191,36 @@ void TEdit::KeyDown(uint16_t& key, TShiftState shift) {
   bool extend = (shift & ssShift) != 0, ctrl = (shift & ssCtrl) != 0;
   bool selection = SelLength() > 0;
   switch (key) {
-    case VK_LEFT: SetCaret(selection && !extend ? SelStart() : PrevPos(caret_), extend); break;
-    case VK_RIGHT: SetCaret(selection && !extend ? SelStart() + SelLength() : NextPos(caret_), extend); break;
-    case VK_HOME: SetCaret(HomePos(), extend); break;
-    case VK_END: SetCaret(EndPos(), extend); break;
-    case VK_BACK: DeleteBack(); break;
-    case VK_DELETE:
-      if (extend) CutToClipboard();
-      else DeleteForward();
-      break;
-    case VK_INSERT:
-      if (ctrl) CopyToClipboard();
-      else if (extend) PasteFromClipboard();
-      break;
-    case 'A': if (ctrl) SelectAll(); break;
-    case 'C': if (ctrl) CopyToClipboard(); break;
-    case 'X': if (ctrl) CutToClipboard(); break;
-    case 'V': if (ctrl) PasteFromClipboard(); break;
-    default: break;
+  case VK_LEFT: SetCaret(selection && !extend ? SelStart() : PrevPos(caret_), extend); break;
+  case VK_RIGHT: SetCaret(selection && !extend ? SelStart() + SelLength() : NextPos(caret_), extend); break;
+  case VK_HOME: SetCaret(HomePos(), extend); break;
+  case VK_END: SetCaret(EndPos(), extend); break;
+  case VK_BACK: DeleteBack(); break;
+  case VK_DELETE:
+    if (extend)
+      CutToClipboard();
+    else
+      DeleteForward();
+    break;
+  case VK_INSERT:
+    if (ctrl)
+      CopyToClipboard();
+    else if (extend)
+      PasteFromClipboard();
+    break;
+  case 'A':
+    if (ctrl) SelectAll();
+    break;
+  case 'C':
+    if (ctrl) CopyToClipboard();
+    break;
+  case 'X':
+    if (ctrl) CutToClipboard();
+    break;
+  case 'V':
+    if (ctrl) PasteFromClipboard();
+    break;
+  default: break;
   }
 }
 

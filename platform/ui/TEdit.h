@@ -48,7 +48,9 @@ public:
 
 protected:
   void PaintWindow(TCanvas& canvas) override;
-  virtual void Change() { if (OnChange) OnChange(this); }
+  virtual void Change() {
+    if (OnChange) OnChange(this);
+  }
 
   // The text that the caret offsets index (the mask edit keeps its own), what the box shows for
   // it, and where an offset of the one falls in the other.

@@ -121,9 +121,7 @@ void TForm::ApplyWindowState() {
       SetBounds(r.Left, r.Top, r.Width(), r.Height());
     }
     break;
-  case wsMinimized:
-    window_->Minimize();
-    break;
+  case wsMinimized: window_->Minimize(); break;
   case wsNormal:
     window_->SetFullScreen(false);
     window_->Restore();
@@ -136,9 +134,7 @@ void TForm::PlaceWindow() {
   TRect area;
   switch (position_) {
   case poScreenCenter:
-  case poDesktopCenter:
-    area = backend.ScreenRect();
-    break;
+  case poDesktopCenter: area = backend.ScreenRect(); break;
   case poMainFormCenter:
   case poOwnerFormCenter: {
     TForm* around = position_ == poOwnerFormCenter ? dynamic_cast<TForm*>(Owner()) : nullptr;
@@ -146,8 +142,7 @@ void TForm::PlaceWindow() {
     area = around && around != this && around->Visible() ? around->BoundsRect() : backend.ScreenRect();
     break;
   }
-  default:
-    return;
+  default: return;
   }
   const TRect r = Centered(area, Width(), Height());
   SetBounds(r.Left, r.Top, r.Width(), r.Height());
@@ -299,9 +294,7 @@ void TForm::WndProc(TMsg& msg) {
   case WM_MBUTTONDBLCLK:
     if (window_enabled_ && Visible()) input_.MouseMessage(msg);
     break;
-  case WM_MOUSELEAVE:
-    input_.MouseLeft();
-    break;
+  case WM_MOUSELEAVE: input_.MouseLeft(); break;
   case WM_KEYDOWN:
   case WM_SYSKEYDOWN:
   case WM_KEYUP:
@@ -309,12 +302,8 @@ void TForm::WndProc(TMsg& msg) {
   case WM_CHAR:
     if (window_enabled_ && Visible()) input_.KeyMessage(msg);
     break;
-  case WM_CLOSE:
-    Close();
-    break;
-  case WM_MOVE:
-    WindowMoved(GetXLParam(msg.lParam), GetYLParam(msg.lParam));
-    break;
+  case WM_CLOSE: Close(); break;
+  case WM_MOVE: WindowMoved(GetXLParam(msg.lParam), GetYLParam(msg.lParam)); break;
   case WM_SIZE:
     if (msg.wParam == SIZE_MINIMIZED) {
       WindowStateChanged(wsMinimized);
@@ -323,11 +312,8 @@ void TForm::WndProc(TMsg& msg) {
       WindowStateChanged(msg.wParam == SIZE_MAXIMIZED ? wsMaximized : wsNormal);
     }
     break;
-  case WM_ACTIVATE:
-    WindowActivated((msg.wParam & 0xFFFF) != WA_INACTIVE);
-    break;
-  default:
-    break;
+  case WM_ACTIVATE: WindowActivated((msg.wParam & 0xFFFF) != WA_INACTIVE); break;
+  default: break;
   }
 }
 

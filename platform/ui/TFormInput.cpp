@@ -47,12 +47,27 @@ void TFormInput::MouseMessage(const TMsg& msg) {
   TMouseButton button = TMouseButton::mbLeft;
   bool down = false, up = false;
   switch (msg.message) {
-  case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: down = true; break;
-  case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: down = true; button = TMouseButton::mbRight; break;
-  case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: down = true; button = TMouseButton::mbMiddle; break;
+  case WM_LBUTTONDOWN:
+  case WM_LBUTTONDBLCLK: down = true; break;
+  case WM_RBUTTONDOWN:
+  case WM_RBUTTONDBLCLK:
+    down = true;
+    button = TMouseButton::mbRight;
+    break;
+  case WM_MBUTTONDOWN:
+  case WM_MBUTTONDBLCLK:
+    down = true;
+    button = TMouseButton::mbMiddle;
+    break;
   case WM_LBUTTONUP: up = true; break;
-  case WM_RBUTTONUP: up = true; button = TMouseButton::mbRight; break;
-  case WM_MBUTTONUP: up = true; button = TMouseButton::mbMiddle; break;
+  case WM_RBUTTONUP:
+    up = true;
+    button = TMouseButton::mbRight;
+    break;
+  case WM_MBUTTONUP:
+    up = true;
+    button = TMouseButton::mbMiddle;
+    break;
   default: break;
   }
 
@@ -112,8 +127,10 @@ void TFormInput::CancelPointer() {
 void TFormInput::Forget(TControl* c, bool destroyed) {
   if (IsUnder(capture_, c)) ReleaseCapture();
   if (IsUnder(pressed_, c)) {
-    if (destroyed) pressed_ = nullptr;
-    else EndPress();
+    if (destroyed)
+      pressed_ = nullptr;
+    else
+      EndPress();
   }
   if (IsUnder(last_press_control_, c)) last_press_control_ = nullptr;
   if (IsUnder(mouse_control_, c)) {
@@ -180,17 +197,14 @@ void TFormInput::KeyMessage(const TMsg& msg) {
     if ((shift & ssAlt) || !focused || !focused->WantsChars()) form_.CMDialogChar(ch);
     break;
   }
-  default:
-    break;
+  default: break;
   }
 }
 
 bool TFormInput::DialogKey(uint16_t key, TShiftState shift) {
   if (shift & (ssAlt | ssCtrl)) return false;
   switch (key) {
-  case VK_TAB:
-    SelectNext(!(shift & ssShift));
-    return true;
+  case VK_TAB: SelectNext(!(shift & ssShift)); return true;
   case VK_RETURN:
   case VK_ESCAPE: {
     // The default (or cancel) button: the first one in the tree that can take a click.
@@ -212,8 +226,7 @@ bool TFormInput::DialogKey(uint16_t key, TShiftState shift) {
     found->Click();
     return true;
   }
-  default:
-    return false;
+  default: return false;
   }
 }
 

@@ -57,11 +57,14 @@ bool TMaskEdit::Accepts(int pos, char c) const {
   if (static_cast<unsigned char>(c) >= 0x80 || static_cast<unsigned char>(c) < 0x20) return false;
   if (c == ' ') return IsOptional(pos);
   switch (positions_[pos].kind) {
-    case '0': case '9': return IsDigit(c);
-    case '#': return IsDigit(c) || c == '+' || c == '-';
-    case 'L': case 'l': return IsLetter(c);
-    case 'A': case 'a': return IsLetter(c) || IsDigit(c);
-    default: return true;
+  case '0':
+  case '9': return IsDigit(c);
+  case '#': return IsDigit(c) || c == '+' || c == '-';
+  case 'L':
+  case 'l': return IsLetter(c);
+  case 'A':
+  case 'a': return IsLetter(c) || IsDigit(c);
+  default: return true;
   }
 }
 
@@ -83,7 +86,8 @@ void TMaskEdit::Parse(const std::string& text) {
     for (const Position& p : positions_) slots += p.literal ? 0 : 1;
     std::string t = text.substr(0, slots);
     if (right_align_ && int(t.size()) < slots) t.insert(0, slots - t.size(), ' ');
-    for (int i = 0, k = 0; i < n; ++i) data += positions_[i].literal ? positions_[i].kind : (k < int(t.size()) ? t[k++] : ' ');
+    for (int i = 0, k = 0; i < n; ++i)
+      data += positions_[i].literal ? positions_[i].kind : (k < int(t.size()) ? t[k++] : ' ');
   }
   if (right_align_ && int(data.size()) < n) data.insert(0, n - data.size(), ' ');
   for (int i = 0; i < n; ++i) {

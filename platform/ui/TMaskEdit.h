@@ -46,7 +46,7 @@ protected:
 
 private:
   struct Position {
-    char kind;     // the mask character, or the literal itself
+    char kind; // the mask character, or the literal itself
     bool literal;
   };
   // Without a mask the box is a plain edit.

@@ -73,8 +73,8 @@ void TMemo::DoExit() {
 }
 
 bool TMemo::WantsKey(uint16_t key) const {
-  return key == VK_RETURN || key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN ||
-         key == VK_HOME || key == VK_END;
+  return key == VK_RETURN || key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN || key == VK_HOME ||
+         key == VK_END;
 }
 
 void TMemo::LineBounds(int offset, int& begin, int& end) const {
@@ -127,33 +127,33 @@ void TMemo::KeyDown(uint16_t& key, TShiftState shift) {
   int begin, end;
   LineBounds(caret_, begin, end);
   switch (key) {
-    case VK_LEFT: SetSelStart(utf8::Prev(text, caret_)); break;
-    case VK_RIGHT: SetSelStart(utf8::Next(text, caret_)); break;
-    case VK_HOME: SetSelStart(begin); break;
-    case VK_END: SetSelStart(end); break;
-    case VK_UP:
-    case VK_DOWN: {
-      // The caret keeps its distance from the left edge as it moves to the other line.
-      if (key == VK_UP ? begin == 0 : end >= int(text.size())) break;
-      int x = XOf(begin, caret_), otherBegin, otherEnd;
-      LineBounds(key == VK_UP ? begin - 1 : end + 1, otherBegin, otherEnd);
-      SetSelStart(OffsetInLine(otherBegin, x));
-      break;
+  case VK_LEFT: SetSelStart(utf8::Prev(text, caret_)); break;
+  case VK_RIGHT: SetSelStart(utf8::Next(text, caret_)); break;
+  case VK_HOME: SetSelStart(begin); break;
+  case VK_END: SetSelStart(end); break;
+  case VK_UP:
+  case VK_DOWN: {
+    // The caret keeps its distance from the left edge as it moves to the other line.
+    if (key == VK_UP ? begin == 0 : end >= int(text.size())) break;
+    int x = XOf(begin, caret_), otherBegin, otherEnd;
+    LineBounds(key == VK_UP ? begin - 1 : end + 1, otherBegin, otherEnd);
+    SetSelStart(OffsetInLine(otherBegin, x));
+    break;
+  }
+  case VK_DELETE:
+    if (!read_only_ && caret_ < int(text.size()))
+      Edit(text.substr(0, caret_) + text.substr(utf8::Next(text, caret_)), caret_);
+    break;
+  case VK_BACK:
+    if (!read_only_ && caret_ > 0) {
+      int prev = utf8::Prev(text, caret_);
+      Edit(text.substr(0, prev) + text.substr(caret_), prev);
     }
-    case VK_DELETE:
-      if (!read_only_ && caret_ < int(text.size()))
-        Edit(text.substr(0, caret_) + text.substr(utf8::Next(text, caret_)), caret_);
-      break;
-    case VK_BACK:
-      if (!read_only_ && caret_ > 0) {
-        int prev = utf8::Prev(text, caret_);
-        Edit(text.substr(0, prev) + text.substr(caret_), prev);
-      }
-      break;
-    case VK_RETURN:
-      if (!read_only_) Edit(text.substr(0, caret_) + "\n" + text.substr(caret_), caret_ + 1);
-      break;
-    default: break;
+    break;
+  case VK_RETURN:
+    if (!read_only_) Edit(text.substr(0, caret_) + "\n" + text.substr(caret_), caret_ + 1);
+    break;
+  default: break;
   }
 }
 

@@ -24,9 +24,7 @@ TPageControl::~TPageControl() {
   for (TTabSheet* page : pages_) page->page_control_ = nullptr;
 }
 
-TTabSheet* TPageControl::Pages(int index) const {
-  return index >= 0 && index < PageCount() ? pages_[index] : nullptr;
-}
+TTabSheet* TPageControl::Pages(int index) const { return index >= 0 && index < PageCount() ? pages_[index] : nullptr; }
 
 int TPageControl::ActivePageIndex() const {
   auto it = std::find(pages_.begin(), pages_.end(), active_);
@@ -197,8 +195,7 @@ void TPageControl::DrawTab(TCanvas& canvas, int index) {
     DrawPlainText(canvas, pages_[index]->Caption(), text, flags, Font().Color());
   else
     DrawDisabledText(canvas, pages_[index]->Caption(), text, flags);
-  if (Focused() && pages_[index] == active_)
-    DrawFocusRect(canvas, {r.Left + 3, r.Top + 3, r.Right - 3, r.Bottom - 3});
+  if (Focused() && pages_[index] == active_) DrawFocusRect(canvas, {r.Left + 3, r.Top + 3, r.Right - 3, r.Bottom - 3});
 }
 
 void TPageControl::PaintWindow(TCanvas& canvas) {

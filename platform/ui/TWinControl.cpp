@@ -19,7 +19,8 @@ std::vector<TWinControl*> WindowedChildren(const std::vector<TControl*>& control
   std::vector<TWinControl*> list;
   for (TControl* c : controls)
     if (auto* w = dynamic_cast<TWinControl*>(c)) list.push_back(w);
-  std::stable_sort(list.begin(), list.end(), [](TWinControl* a, TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
+  std::stable_sort(list.begin(), list.end(),
+                   [](TWinControl* a, TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
   return list;
 }
 
@@ -134,9 +135,7 @@ void TWinControl::Realign() {
         c->SetBounds(r.Right - c->Width(), r.Top, c->Width(), h);
         r.Right -= c->Width();
         break;
-      default:
-        c->SetBounds(r.Left, r.Top, w, h);
-        break;
+      default: c->SetBounds(r.Left, r.Top, w, h); break;
       }
     }
   }
@@ -152,12 +151,18 @@ void TWinControl::AnchorChildren(int oldWidth, int oldHeight) {
     int l = c->Left(), t = c->Top(), w = c->Width(), h = c->Height();
     // Anchored to both sides: stretch; to the far side only: move; to neither: keep the centre.
     if (a & akRight) {
-      if (a & akLeft) w += dw; else l += dw;
+      if (a & akLeft)
+        w += dw;
+      else
+        l += dw;
     } else if (!(a & akLeft)) {
       l += dw / 2;
     }
     if (a & akBottom) {
-      if (a & akTop) h += dh; else t += dh;
+      if (a & akTop)
+        h += dh;
+      else
+        t += dh;
     } else if (!(a & akTop)) {
       t += dh / 2;
     }

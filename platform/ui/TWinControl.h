@@ -43,10 +43,17 @@ public:
   virtual void KeyDown(uint16_t& key, TShiftState shift);
   virtual void KeyUp(uint16_t& key, TShiftState shift);
   virtual void KeyPress(uint32_t& key);
-  virtual void DoEnter() { if (OnEnter) OnEnter(this); }
-  virtual void DoExit() { if (OnExit) OnExit(this); }
+  virtual void DoEnter() {
+    if (OnEnter) OnEnter(this);
+  }
+  virtual void DoExit() {
+    if (OnExit) OnExit(this);
+  }
   // Whether the control wants Enter, Escape, Tab or the arrows itself, rather than the form.
-  virtual bool WantsKey(uint16_t key) const { (void)key; return false; }
+  virtual bool WantsKey(uint16_t key) const {
+    (void)key;
+    return false;
+  }
   // Whether typed characters are the control's text (an edit) rather than accelerators.
   virtual bool WantsChars() const { return false; }
 

@@ -13,9 +13,9 @@
 namespace {
 
 enum class Kind {
-  Strip,    // four state cells side by side, magenta key colour
-  Keyed,    // one picture, magenta key colour
-  Glyph16,  // at most 16 colours, one of them full transparency
+  Strip,   // four state cells side by side, magenta key colour
+  Keyed,   // one picture, magenta key colour
+  Glyph16, // at most 16 colours, one of them full transparency
   Plain,
 };
 
@@ -182,4 +182,4 @@ TEST(Artwork, UnknownNameIsAClearError) {
   }
 }
 
-}  // namespace
+} // namespace

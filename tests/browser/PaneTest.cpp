@@ -9,7 +9,8 @@ const char* const kHome = "http://127.0.0.1/home.html";
 class PaneTest : public MainWindowTest {
 protected:
   PaneTest() {
-    Settings(std::string("Homepage=") + kHome + "\r\nShowVendorSite=1\r\nVendorName=技术支持\r\n"
+    Settings(std::string("Homepage=") + kHome +
+             "\r\nShowVendorSite=1\r\nVendorName=技术支持\r\n"
              "VendorURL=http://vendor.example/\r\nSoftSite=使用帮助\r\nSoftSiteURL=http://help.example/\r\n");
     Start();
     view->calls.clear();
@@ -25,10 +26,10 @@ TEST_F(PaneTest, DropsRightButtonMessagesInsideThePageOnly) {
     bool dropped;
   };
   const HWND page = TFakeWebView::kDocumentHandle, pane = TFakeWebView::kPaneHandle, bar = form->Handle();
-  for (const TCase& c : {TCase{page, WM_RBUTTONDOWN, true}, TCase{page, WM_RBUTTONUP, true},
-                         TCase{page, WM_LBUTTONDOWN, false}, TCase{page, WM_RBUTTONDBLCLK, false},
-                         TCase{page, WM_KEYDOWN, false}, TCase{pane, WM_RBUTTONDOWN, false},
-                         TCase{bar, WM_RBUTTONDOWN, false}, TCase{bar, WM_RBUTTONUP, false}}) {
+  for (const TCase& c :
+       {TCase{page, WM_RBUTTONDOWN, true}, TCase{page, WM_RBUTTONUP, true}, TCase{page, WM_LBUTTONDOWN, false},
+        TCase{page, WM_RBUTTONDBLCLK, false}, TCase{page, WM_KEYDOWN, false}, TCase{pane, WM_RBUTTONDOWN, false},
+        TCase{bar, WM_RBUTTONDOWN, false}, TCase{bar, WM_RBUTTONUP, false}}) {
     TMsg msg;
     msg.hwnd = c.hwnd;
     msg.message = c.message;
@@ -88,10 +89,10 @@ TEST_F(PaneTest, UpAndDownSendOneArrowKeyStrokeWithItsScanCode) {
   backend.Click(form->btnUp, 40, 25);
   app.ProcessMessages();
   // Down arrow 0x28 with scan code 0x50, up arrow 0x26 with 0x48.
-  EXPECT_EQ(fakes.KeyInput->Events, (std::vector<TKeyStroke>{{0x28, 0x50, 0, 0},
-                                                              {0x28, 0x50, KEYEVENTF_KEYUP, 0},
-                                                              {0x26, 0x48, 0, 0},
-                                                              {0x26, 0x48, KEYEVENTF_KEYUP, 0}}));
+  EXPECT_EQ(
+      fakes.KeyInput->Events,
+      (std::vector<TKeyStroke>{
+          {0x28, 0x50, 0, 0}, {0x28, 0x50, KEYEVENTF_KEYUP, 0}, {0x26, 0x48, 0, 0}, {0x26, 0x48, KEYEVENTF_KEYUP, 0}}));
   EXPECT_TRUE(view->calls.empty()) << "the bar buttons leave the pane alone";
 }
 

@@ -6,21 +6,20 @@
 
 namespace {
 
-const char* const kFullFile =
-    "[Common]\r\n"
-    "Homepage=http://127.0.0.1/home.html\r\n"
-    "ShutdownAuto=1\r\n"
-    "ShutdownTime=18:30\r\n"
-    "ExitPassword= secret \r\n"
-    "AutoStart=1\r\n"
-    "IdleAutoHomepage=1\r\n"
-    "IdleMinutes=0x1E\r\n"
-    "ShowExitButton=2\r\n"
-    "ShowVendorSite=1\r\n"
-    "VendorName=技术支持\r\n"
-    "VendorURL=http://vendor.example/\r\n"
-    "SoftSite=使用帮助\r\n"
-    "SoftSiteURL=http://help.example/\r\n";
+const char* const kFullFile = "[Common]\r\n"
+                              "Homepage=http://127.0.0.1/home.html\r\n"
+                              "ShutdownAuto=1\r\n"
+                              "ShutdownTime=18:30\r\n"
+                              "ExitPassword= secret \r\n"
+                              "AutoStart=1\r\n"
+                              "IdleAutoHomepage=1\r\n"
+                              "IdleMinutes=0x1E\r\n"
+                              "ShowExitButton=2\r\n"
+                              "ShowVendorSite=1\r\n"
+                              "VendorName=技术支持\r\n"
+                              "VendorURL=http://vendor.example/\r\n"
+                              "SoftSite=使用帮助\r\n"
+                              "SoftSiteURL=http://help.example/\r\n";
 
 } // namespace
 
@@ -87,8 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
     SettingsFiles, StartUpTest,
     ::testing::Values(
         TStartCase{"FullFile", kFullFile, "http://127.0.0.1/home.html", true, true, "技术支持", "使用帮助"},
-        TStartCase{"CommonWithoutKeys", "[Common]\r\n[Other]\r\nHomepage=http://127.0.0.1/home.html\r\nShowExitButton=1\r\n",
-                   "", false, false, "", ""},
+        TStartCase{"CommonWithoutKeys",
+                   "[Common]\r\n[Other]\r\nHomepage=http://127.0.0.1/home.html\r\nShowExitButton=1\r\n", "", false,
+                   false, "", ""},
         TStartCase{"NoFile", nullptr, "", false, false, "", ""},
         // The vendor labels show even with empty texts, and the welcome page is the home page.
         TStartCase{"CommonWithoutHomepage", "[Common]\r\nShowVendorSite=1\r\n", kWelcome, false, true, "", ""}),
@@ -131,12 +131,11 @@ TEST_F(MainWindowTest, TheBarShowsTheRestingPictureOfEachButton) {
   Start();
   const TBitmap& screen = form->Snapshot();
   const TPoint bar = form->pnl1.ClientToForm({0, 0});
-  for (TDsFancyButton* button : {&form->btnHome, &form->btnReturn, &form->btnRefresh, &form->btnKey,
-                                 &form->btnDown, &form->btnUp}) {
+  for (TDsFancyButton* button :
+       {&form->btnHome, &form->btnReturn, &form->btnRefresh, &form->btnKey, &form->btnDown, &form->btnUp}) {
     const TBitmap strip = Artwork::Get("frmMain." + button->Name());
     // The middle of the legend's circle is part of the picture, never the key colour.
     const int x = button->Width() / 2, y = button->Height() / 2;
-    EXPECT_EQ(screen.Pixel(bar.X + button->Left() + x, bar.Y + button->Top() + y), strip.Pixel(x, y))
-        << button->Name();
+    EXPECT_EQ(screen.Pixel(bar.X + button->Left() + x, bar.Y + button->Top() + y), strip.Pixel(x, y)) << button->Name();
   }
 }

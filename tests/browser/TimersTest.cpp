@@ -112,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Times, ScheduledShutdownTest,
 
 TEST_F(MainWindowTest, ABadShutdownTimeIsReportedAtEveryTickAndThatTicksIdleReturnDoesNotRun) {
   // The time the settings tool leaves when none was typed: blanks around the colon.
-  Settings(std::string("Homepage=") + kHome + "\r\nShutdownAuto=1\r\nShutdownTime=  :  \r\n"
+  Settings(std::string("Homepage=") + kHome +
+           "\r\nShutdownAuto=1\r\nShutdownTime=  :  \r\n"
            "IdleAutoHomepage=1\r\nIdleMinutes=0\r\n");
   Start();
   std::vector<std::string> boxes;
@@ -157,7 +158,8 @@ TEST_F(MainWindowTest, ABoxAboutABadShutdownTimeLeftOpenIsNotStackedOver) {
 }
 
 TEST_F(MainWindowTest, WithTheScheduleOffTheShutdownTimeIsNotLookedAt) {
-  Settings(std::string("Homepage=") + kHome + "\r\nShutdownAuto=0\r\nShutdownTime=  :  \r\n"
+  Settings(std::string("Homepage=") + kHome +
+           "\r\nShutdownAuto=0\r\nShutdownTime=  :  \r\n"
            "IdleAutoHomepage=1\r\nIdleMinutes=0\r\n");
   Start();
   // A box would wait for an answer that never comes, and the virtual loop would fail the test.

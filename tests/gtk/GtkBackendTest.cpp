@@ -81,7 +81,11 @@ protected:
 
 TEST_P(GtkBackendTest, KioskWindowCoversTheScreenShowsTheFormAndTakesClicks) {
   ASSERT_NO_FATAL_FAILURE(Start({"--kiosk", "--native"}));
-  EXPECT_TRUE(WaitUntil([&] { return Geometry() == TRect{0, 0, 1024, 768}; }, kWait))
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return Geometry() == TRect{0, 0, 1024, 768};
+      },
+      kWait))
       << "geometry " << Geometry().Left << "," << Geometry().Top << " " << Geometry().Width() << "x"
       << Geometry().Height();
 
@@ -122,10 +126,13 @@ TEST_P(GtkBackendTest, ModalDialogIsCentredAboveItsOwnerWhichTakesNoInput) {
   ASSERT_TRUE(app_->WaitForLine("shown dialog", kWait));
   const XWindow dialog = x_->FindWindowByName(kDialogCaption, kWait);
   ASSERT_NE(dialog, 0u);
-  ASSERT_TRUE(WaitUntil([&] {
-    const TPoint p = Center(kDlgOk, dialog);
-    return x_->PixelAt(p.X, p.Y) == kDlgOk.rgb;
-  }, kWait)) << "the dialog is not above its stay-on-top owner";
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const TPoint p = Center(kDlgOk, dialog);
+        return x_->PixelAt(p.X, p.Y) == kDlgOk.rgb;
+      },
+      kWait))
+      << "the dialog is not above its stay-on-top owner";
 
   ASSERT_TRUE(x_->Screenshot(std::string(SCREENSHOT_DIR) + "/gtk-test-dialog-" + Variant() + ".png"));
   TRect d = x_->WindowGeometry(dialog);

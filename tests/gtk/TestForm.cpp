@@ -35,7 +35,9 @@ TTestDialog::TTestDialog(TComponent* owner, TReport report)
   SetClientWidth(TestLayout::kDialogWidth);
   SetClientHeight(TestLayout::kDialogHeight);
   SetColor(ColorOf(TestLayout::kDialogFace));
-  OnShow = [this](TObject*) { if (report_) report_("shown dialog"); };
+  OnShow = [this](TObject*) {
+    if (report_) report_("shown dialog");
+  };
   dlgOk.OnClick = [this](TObject*) {
     if (report_) report_("clicked dlgOk");
     SetModalResult(mrOk);

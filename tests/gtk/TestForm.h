@@ -45,7 +45,9 @@ public:
   TTestKeySink keys;
 
 private:
-  void Say(const std::string& line) { if (report_) report_(line); }
+  void Say(const std::string& line) {
+    if (report_) report_(line);
+  }
   TReport report_;
   bool moving_ = false;
   TPoint move_offset_{};

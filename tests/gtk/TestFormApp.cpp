@@ -29,15 +29,17 @@ void AddNativeChild(TGtkBackend& backend, TForm& form) {
   gtk_widget_set_size_request(page, r.Width(), r.Height());
   gtk_widget_add_events(page, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
   g_signal_connect(page, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t* cr, gpointer) -> gboolean {
-    const uint32_t c = TestLayout::kNative.rgb;
-    cairo_set_source_rgb(cr, (c >> 16 & 0xFF) / 255.0, (c >> 8 & 0xFF) / 255.0, (c & 0xFF) / 255.0);
-    cairo_paint(cr);
-    return TRUE;
-  }), nullptr);
+                     const uint32_t c = TestLayout::kNative.rgb;
+                     cairo_set_source_rgb(cr, (c >> 16 & 0xFF) / 255.0, (c >> 8 & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+                     cairo_paint(cr);
+                     return TRUE;
+                   }),
+                   nullptr);
   g_signal_connect(page, "button-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventButton* e, gpointer) -> gboolean {
-    if (e->type == GDK_BUTTON_PRESS) Say(e->button == 3 ? "native right press" : "native press");
-    return TRUE;
-  }), nullptr);
+                     if (e->type == GDK_BUTTON_PRESS) Say(e->button == 3 ? "native right press" : "native press");
+                     return TRUE;
+                   }),
+                   nullptr);
   gtk_container_add(GTK_CONTAINER(pane), page);
   gtk_fixed_put(GTK_FIXED(form.Window()->NativeContainer()), pane, r.Left, r.Top);
   gtk_widget_show_all(pane);
@@ -58,9 +60,12 @@ int main(int argc, char** argv) {
   bool kiosk = false, native = false;
   int timeout = 60;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--kiosk")) kiosk = true;
-    else if (!std::strcmp(argv[i], "--native")) native = true;
-    else if (!std::strcmp(argv[i], "--timeout") && i + 1 < argc) timeout = std::atoi(argv[++i]);
+    if (!std::strcmp(argv[i], "--kiosk"))
+      kiosk = true;
+    else if (!std::strcmp(argv[i], "--native"))
+      native = true;
+    else if (!std::strcmp(argv[i], "--timeout") && i + 1 < argc)
+      timeout = std::atoi(argv[++i]);
   }
 
   TGtkBackend backend;
@@ -77,12 +82,15 @@ int main(int argc, char** argv) {
   if (native) AddNativeChild(backend, form);
 
   static bool timedOut = false;
-  g_timeout_add_seconds(guint(timeout), +[](gpointer) -> gboolean {
-    timedOut = true;
-    Say("timeout");
-    Application->Terminate();
-    return G_SOURCE_REMOVE;
-  }, nullptr);
+  g_timeout_add_seconds(
+      guint(timeout),
+      +[](gpointer) -> gboolean {
+        timedOut = true;
+        Say("timeout");
+        Application->Terminate();
+        return G_SOURCE_REMOVE;
+      },
+      nullptr);
 
   form.Show();
   Say("shown " + std::to_string(form.Handle()));

@@ -14,8 +14,8 @@ struct TToggles {
   bool caps, shift;
 };
 
-constexpr TToggles kToggleStates[] = {{"off", false, false}, {"Caps", true, false}, {"Shift", false, true},
-                                      {"Caps and Shift", true, true}};
+constexpr TToggles kToggleStates[] = {
+    {"off", false, false}, {"Caps", true, false}, {"Shift", false, true}, {"Caps and Shift", true, true}};
 
 // Whether a key of this kind goes out inside Shift, as the keyboard's legend promises the user.
 bool ShiftedFor(TKeyKind kind, const TToggles& t) {
@@ -69,12 +69,22 @@ TEST_F(KeyboardTest, SpotChecksOfWhatKeysSend) {
   Tap(2);  // 1, not shifted by Caps Lock
   Tap(62); // space
   EXPECT_EQ(Strokes(), (std::vector<TKeyStroke>{
-                           {0x51, 0x10, 1, 0}, {0x51, 0x10, 3, 0},
-                           {0xC0, 0x29, 1, 0}, {0xC0, 0x29, 3, 0},
-                           {0x10, 0x2A, 1, 0}, {0x11, 0x1D, 1, 0}, {0x11, 0x1D, 3, 0}, {0x10, 0x2A, 3, 0},
-                           {0x10, 0x2A, 1, 0}, {0x5A, 0x2C, 1, 0}, {0x5A, 0x2C, 3, 0}, {0x10, 0x2A, 3, 0},
-                           {0x31, 0x02, 1, 0}, {0x31, 0x02, 3, 0},
-                           {0x20, 0x39, 1, 0}, {0x20, 0x39, 3, 0},
+                           {0x51, 0x10, 1, 0},
+                           {0x51, 0x10, 3, 0},
+                           {0xC0, 0x29, 1, 0},
+                           {0xC0, 0x29, 3, 0},
+                           {0x10, 0x2A, 1, 0},
+                           {0x11, 0x1D, 1, 0},
+                           {0x11, 0x1D, 3, 0},
+                           {0x10, 0x2A, 3, 0},
+                           {0x10, 0x2A, 1, 0},
+                           {0x5A, 0x2C, 1, 0},
+                           {0x5A, 0x2C, 3, 0},
+                           {0x10, 0x2A, 3, 0},
+                           {0x31, 0x02, 1, 0},
+                           {0x31, 0x02, 3, 0},
+                           {0x20, 0x39, 1, 0},
+                           {0x20, 0x39, 3, 0},
                        }));
 }
 
@@ -106,9 +116,16 @@ TEST_F(KeyboardTest, ShiftStaysOnUntilTouchedAgain) {
   Tap(17);
   Tap(33);
   EXPECT_EQ(Strokes(), (std::vector<TKeyStroke>{
-                           {0x10, 0x2A, 1, 0}, {0x41, 0x1E, 1, 0}, {0x41, 0x1E, 3, 0}, {0x10, 0x2A, 3, 0},
-                           {0x10, 0x2A, 1, 0}, {0x41, 0x1E, 1, 0}, {0x41, 0x1E, 3, 0}, {0x10, 0x2A, 3, 0},
-                           {0x41, 0x1E, 1, 0}, {0x41, 0x1E, 3, 0},
+                           {0x10, 0x2A, 1, 0},
+                           {0x41, 0x1E, 1, 0},
+                           {0x41, 0x1E, 3, 0},
+                           {0x10, 0x2A, 3, 0},
+                           {0x10, 0x2A, 1, 0},
+                           {0x41, 0x1E, 1, 0},
+                           {0x41, 0x1E, 3, 0},
+                           {0x10, 0x2A, 3, 0},
+                           {0x41, 0x1E, 1, 0},
+                           {0x41, 0x1E, 3, 0},
                        }));
 }
 

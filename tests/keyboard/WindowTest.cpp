@@ -110,8 +110,8 @@ TEST_F(KeyboardTest, DragStartsFromTheMoveButtonAndTheBackgroundWithAnyButton) {
   } presses[] = {
       {move.Left + 20, move.Top + 20, TMouseButton::mbLeft},
       {move.Left + 20, move.Top + 20, TMouseButton::mbRight},
-      {46, 20, TMouseButton::mbMiddle},   // between the first two keys
-      {714, 100, TMouseButton::mbLeft},   // right of Enter
+      {46, 20, TMouseButton::mbMiddle},  // between the first two keys
+      {714, 100, TMouseButton::mbLeft},  // right of Enter
       {300, 237, TMouseButton::mbRight}, // below the bottom row
   };
   for (auto& p : presses) {

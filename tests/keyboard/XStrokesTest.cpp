@@ -24,8 +24,7 @@ class XStrokes : public XServerTest {
 protected:
   void TearDown() override {
     // Later tests on this server find the keyboard map as it was.
-    for (auto& [keycode, syms] : saved_)
-      XChangeKeyboardMapping(FDisplay, keycode, int(syms.size()), syms.data(), 1);
+    for (auto& [keycode, syms] : saved_) XChangeKeyboardMapping(FDisplay, keycode, int(syms.size()), syms.data(), 1);
     XServerTest::TearDown();
   }
 

@@ -19,8 +19,10 @@ protected:
     SetConfigDirs(FTemp.Path("xdg") + ":/etc/xdg");
   }
   void TearDown() override {
-    if (FHadOld) setenv("XDG_CONFIG_DIRS", FOld.c_str(), 1);
-    else unsetenv("XDG_CONFIG_DIRS");
+    if (FHadOld)
+      setenv("XDG_CONFIG_DIRS", FOld.c_str(), 1);
+    else
+      unsetenv("XDG_CONFIG_DIRS");
   }
   static void SetConfigDirs(const std::string& value) { setenv("XDG_CONFIG_DIRS", value.c_str(), 1); }
 
@@ -81,10 +83,10 @@ TEST_F(AutoStart, WriteCreatesTheEntryAndDeleteRemovesIt) {
   ASSERT_TRUE(entry.Write("/opt/my kiosk/To\"vira"));
   EXPECT_TRUE(entry.ValueExists());
   EXPECT_EQ(FTemp.Read("xdg/autostart/Tovira.desktop"), "[Desktop Entry]\n"
-                            "Type=Application\n"
-                            "Name=Tovira\n"
-                            "Exec=\"/opt/my kiosk/To\\\\\"vira\"\n"
-                            "Terminal=false\n");
+                                                        "Type=Application\n"
+                                                        "Name=Tovira\n"
+                                                        "Exec=\"/opt/my kiosk/To\\\\\"vira\"\n"
+                                                        "Terminal=false\n");
   struct stat st {};
   ASSERT_EQ(stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
@@ -109,12 +111,9 @@ TEST(AutoStartExec, QuotesAndEscapesThePathSoDesktopsRunExactlyIt) {
     std::string path;
     std::string exec;
   } cases[] = {
-      {"/opt/tovira/Tovira", "/opt/tovira/Tovira"},
-      {"/opt/my kiosk/Tovira", R"("/opt/my kiosk/Tovira")"},
-      {"/opt/a\"b/Tovira", R"("/opt/a\\"b/Tovira")"},
-      {"/opt/50%/Tovira", "/opt/50%%/Tovira"},
-      {"/opt/$x`y\\z/T", R"("/opt/\\$x\\`y\\\\z/T")"},
-      {"/opt/it's (new)/T", R"("/opt/it's (new)/T")"},
+      {"/opt/tovira/Tovira", "/opt/tovira/Tovira"},    {"/opt/my kiosk/Tovira", R"("/opt/my kiosk/Tovira")"},
+      {"/opt/a\"b/Tovira", R"("/opt/a\\"b/Tovira")"},  {"/opt/50%/Tovira", "/opt/50%%/Tovira"},
+      {"/opt/$x`y\\z/T", R"("/opt/\\$x\\`y\\\\z/T")"}, {"/opt/it's (new)/T", R"("/opt/it's (new)/T")"},
       {"/opt/50% off/T", R"("/opt/50%% off/T")"},
   };
   for (const auto& c : cases) {

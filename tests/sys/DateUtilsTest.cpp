@@ -35,7 +35,9 @@ TEST(DateUtils, FormatsThePatternsOfTheFormLibrary) {
       {"yyyy", t, "2009"},
       {"mm", t, "06"},
       {"dd", t, "20"},
-      {"yyyy\xE5\xB9\xB4mm\xE6\x9C\x88", t, "2009\xE5\xB9\xB4" "06\xE6\x9C\x88"}, // year and month signs pass through
+      {"yyyy\xE5\xB9\xB4mm\xE6\x9C\x88", t,
+       "2009\xE5\xB9\xB4"
+       "06\xE6\x9C\x88"}, // year and month signs pass through
       {"hh:nn", t, "18:05"},
       {"h:n:s.zzz", t, "18:5:9.007"},
       {"hh:mm:ss", t, "18:05:09"}, // m right after an hour is the minute
@@ -108,7 +110,9 @@ TEST(DateUtils, SystemClockGivesLocalTime) {
     TDateTime expected = double(time(nullptr)) / 86400.0 + 25569.0 + hoursAhead / 24.0;
     EXPECT_NEAR(TSystemClock().Now(), expected, 2.0 / 86400) << tz;
   }
-  if (oldTz) setenv("TZ", saved.c_str(), 1);
-  else unsetenv("TZ");
+  if (oldTz)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
   tzset();
 }

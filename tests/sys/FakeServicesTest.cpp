@@ -61,7 +61,6 @@ TEST(FakeServices, ProcessesAndKeysBehaveAsScripted) {
   EXPECT_EQ(k.MapVirtualKeyA(VK_UP, MAPVK_VK_TO_VSC), 0x48u);
   EXPECT_EQ(k.MapVirtualKeyA(VK_SHIFT, MAPVK_VK_TO_VSC), 0x2Au);
   EXPECT_EQ(k.MapVirtualKeyA('Q', MAPVK_VK_TO_VSC), 0x10u);
-  for (const TVirtualKey& key : VirtualKeys())
-    EXPECT_NE(k.MapVirtualKeyA(key.Vk, MAPVK_VK_TO_VSC), 0u) << int(key.Vk);
+  for (const TVirtualKey& key : VirtualKeys()) EXPECT_NE(k.MapVirtualKeyA(key.Vk, MAPVK_VK_TO_VSC), 0u) << int(key.Vk);
   EXPECT_EQ(k.MapVirtualKeyA(0x48, MAPVK_VSC_TO_VK), VK_UP);
 }

@@ -24,8 +24,10 @@ protected:
     setenv("XDG_RUNTIME_DIR", FRuntime.Path().c_str(), 1);
   }
   void TearDown() override {
-    if (FHadOld) setenv("XDG_RUNTIME_DIR", FOld.c_str(), 1);
-    else unsetenv("XDG_RUNTIME_DIR");
+    if (FHadOld)
+      setenv("XDG_RUNTIME_DIR", FOld.c_str(), 1);
+    else
+      unsetenv("XDG_RUNTIME_DIR");
   }
 
   // A helper process that creates or opens the name and holds its handle until told to end.
@@ -36,7 +38,8 @@ protected:
   }
   // The helper with a pipe to its input: it holds its handle until the input ends.
   static std::unique_ptr<TChildProcess> Helper(const std::vector<std::string>& argv) {
-    return std::make_unique<TChildProcess>(argv, std::vector<std::string>{}, TChildProcess::TOptions{.pipeInput = true});
+    return std::make_unique<TChildProcess>(argv, std::vector<std::string>{},
+                                           TChildProcess::TOptions{.pipeInput = true});
   }
   static std::string AnswerOf(const char* mode, const std::string& name) {
     std::string said;
@@ -133,8 +136,7 @@ TEST_F(LockFileMutex, RefusesALockFolderThatOthersCouldReach) {
     std::function<bool()> prepare;
   } cases[] = {
       {"a link to another folder", [&] { return symlink(elsewhere.Path().c_str(), folder.c_str()) == 0; }},
-      {"a folder open to all",
-       [&] { return mkdir(folder.c_str(), 0700) == 0 && chmod(folder.c_str(), 0777) == 0; }},
+      {"a folder open to all", [&] { return mkdir(folder.c_str(), 0700) == 0 && chmod(folder.c_str(), 0777) == 0; }},
       {"a folder of another user",
        [&] { return mkdir(folder.c_str(), 0700) == 0 && chown(folder.c_str(), geteuid() + 1, getegid()) == 0; }},
   };

@@ -29,8 +29,10 @@ protected:
   }
   void TearDown() override {
     for (const auto& [name, value] : FSaved)
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
   }
   void Save(const char* name) {
     const char* v = getenv(name);

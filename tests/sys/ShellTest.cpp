@@ -30,13 +30,9 @@ protected:
   std::string Open(const std::string& address, int waitMs = 3000) {
     unlink(FOut.c_str());
     TChildProcess child({SYS_HELPER, "shell-open", address},
-                        {"HOME=" + FTemp.Path(),
-                         "XDG_DATA_HOME=" + FTemp.Path("data"),
-                         "XDG_CONFIG_HOME=" + FTemp.Path("config"),
-                         "XDG_CONFIG_DIRS=" + FTemp.Path("empty"),
-                         "XDG_DATA_DIRS=/usr/share",
-                         "XDG_CURRENT_DESKTOP",
-                         "DISPLAY",
+                        {"HOME=" + FTemp.Path(), "XDG_DATA_HOME=" + FTemp.Path("data"),
+                         "XDG_CONFIG_HOME=" + FTemp.Path("config"), "XDG_CONFIG_DIRS=" + FTemp.Path("empty"),
+                         "XDG_DATA_DIRS=/usr/share", "XDG_CURRENT_DESKTOP", "DISPLAY",
                          "DBUS_SESSION_BUS_ADDRESS=unix:path=" + FTemp.Path("no-session-bus")});
     child.Wait(5000);
     WaitUntil([&] { return FTemp.Read("handled").find('\n') != std::string::npos; }, waitMs);

@@ -100,8 +100,8 @@ TEST_F(X11Windowing, UnderAWindowManagerItsActiveWindowAndWorkAreaCount) {
   EXPECT_EQ(windowing.GetForegroundWindow(), b);
   EXPECT_EQ(windowing.WorkArea(), (TRect{0, 0, 800, 600}));
 
-  for (const char* name : {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_ACTIVE_WINDOW", "_NET_WORKAREA",
-                           "_NET_CURRENT_DESKTOP"})
+  for (const char* name :
+       {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_ACTIVE_WINDOW", "_NET_WORKAREA", "_NET_CURRENT_DESKTOP"})
     XDeleteProperty(FDisplay, FRoot, A(name));
   XSync(FDisplay, False);
 }

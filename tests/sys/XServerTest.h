@@ -23,8 +23,10 @@ protected:
   }
   static void TearDownTestSuite() {
     FServer.reset();
-    if (FOldDisplay) setenv("DISPLAY", FOldDisplay->c_str(), 1);
-    else unsetenv("DISPLAY");
+    if (FOldDisplay)
+      setenv("DISPLAY", FOldDisplay->c_str(), 1);
+    else
+      unsetenv("DISPLAY");
     FOldDisplay.reset();
   }
   void SetUp() override {

@@ -85,9 +85,10 @@ TEST_F(XTestKeyInput, ScanCodesMapBackToTheirVirtualKeys) {
     EXPECT_EQ(keys.MapVirtualKeyA(scan, MAPVK_VSC_TO_VK), key.Vk) << std::hex << int(key.Vk);
   }
   // Every key the on-screen keyboard and the browser send is on a US keyboard.
-  for (uint8_t vk : std::initializer_list<uint8_t>{VK_BACK, VK_TAB, VK_RETURN, VK_SHIFT, VK_CONTROL, VK_SPACE, VK_PRIOR, VK_NEXT, VK_LEFT, VK_UP,
-                     VK_RIGHT, VK_DOWN, VK_DELETE, '0', '9', 'A', 'Z', VK_OEM_1,
-                     VK_OEM_PLUS, VK_OEM_COMMA, VK_OEM_MINUS, VK_OEM_PERIOD, VK_OEM_2, VK_OEM_3, VK_OEM_4, VK_OEM_5,
-                     VK_OEM_6, VK_OEM_7})
+  for (uint8_t vk : std::initializer_list<uint8_t>{
+           VK_BACK,       VK_TAB,   VK_RETURN, VK_SHIFT, VK_CONTROL,  VK_SPACE,     VK_PRIOR,
+           VK_NEXT,       VK_LEFT,  VK_UP,     VK_RIGHT, VK_DOWN,     VK_DELETE,    '0',
+           '9',           'A',      'Z',       VK_OEM_1, VK_OEM_PLUS, VK_OEM_COMMA, VK_OEM_MINUS,
+           VK_OEM_PERIOD, VK_OEM_2, VK_OEM_3,  VK_OEM_4, VK_OEM_5,    VK_OEM_6,     VK_OEM_7})
     EXPECT_NE(keys.MapVirtualKeyA(vk, MAPVK_VK_TO_VSC), 0u) << std::hex << int(vk);
 }

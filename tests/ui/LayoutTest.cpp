@@ -31,12 +31,18 @@ TEST_F(UiTest, AlignedChildrenTakeTheirPlacesAndFollowTheParentsSize) {
   const std::vector<std::pair<const char*, TControl*>> all = {
       {"top", &top}, {"left", &left}, {"right", &right}, {"bar", &bar}, {"pane", &pane}};
 
-  ExpectPlaces(all, {{"top", {0, 0, 862, 10}}, {"left", {0, 10, 10, 416}}, {"right", {852, 10, 862, 416}},
-                     {"bar", {0, 416, 862, 473}}, {"pane", {10, 10, 852, 416}}});
+  ExpectPlaces(all, {{"top", {0, 0, 862, 10}},
+                     {"left", {0, 10, 10, 416}},
+                     {"right", {852, 10, 862, 416}},
+                     {"bar", {0, 416, 862, 473}},
+                     {"pane", {10, 10, 852, 416}}});
 
   form.SetBounds(0, 0, 1024, 768);
-  ExpectPlaces(all, {{"top", {0, 0, 1024, 10}}, {"left", {0, 10, 10, 711}}, {"right", {1014, 10, 1024, 711}},
-                     {"bar", {0, 711, 1024, 768}}, {"pane", {10, 10, 1014, 711}}});
+  ExpectPlaces(all, {{"top", {0, 0, 1024, 10}},
+                     {"left", {0, 10, 10, 711}},
+                     {"right", {1014, 10, 1024, 711}},
+                     {"bar", {0, 711, 1024, 768}},
+                     {"pane", {10, 10, 1014, 711}}});
 
   // An aligned child that changes its size or is hidden makes the others move up.
   bar.SetHeight(100);

@@ -220,9 +220,9 @@ TEST_F(UiTest, MessageBoxAnswersByKeyAcceleratorButtonOrClose) {
       c.act(box);
     });
     EXPECT_EQ(MessageBox("要保存吗？", "Setuva", c.flags | MB_ICONQUESTION), c.expected) << c.what;
-    const std::vector<std::string> expected =
-        c.flags == MB_YESNO ? std::vector<std::string>{"是(&Y)", "否(&N)"}
-        : c.flags == MB_OKCANCEL ? std::vector<std::string>{"确定", "取消"} : std::vector<std::string>{"确定"};
+    const std::vector<std::string> expected = c.flags == MB_YESNO      ? std::vector<std::string>{"是(&Y)", "否(&N)"}
+                                              : c.flags == MB_OKCANCEL ? std::vector<std::string>{"确定", "取消"}
+                                                                       : std::vector<std::string>{"确定"};
     EXPECT_EQ(captions, expected) << c.what;
     EXPECT_EQ(placed.Left, (1024 - placed.Width()) / 2) << c.what;
     EXPECT_EQ(placed.Top, (768 - placed.Height()) / 2) << c.what;

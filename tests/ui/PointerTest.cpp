@@ -19,7 +19,12 @@ TEST_F(UiTest, HitTestFindsTheTopmostControlThatTakesThePoint) {
       {"the upper one is hidden", [&] { upper.Hide(); }, &lower},
       {"it is disabled", [&] { upper.SetEnabled(false); }, &lower},
       {"its shape leaves the point out", [&] { upper.shapedAway = true; }, &lower},
-      {"both are disabled", [&] { upper.SetEnabled(false); lower.SetEnabled(false); }, &panel},
+      {"both are disabled",
+       [&] {
+         upper.SetEnabled(false);
+         lower.SetEnabled(false);
+       },
+       &panel},
       {"the panel is disabled", [&] { panel.SetEnabled(false); }, &form},
   };
   for (const TCase& c : cases) {
@@ -48,8 +53,8 @@ TEST_F(UiTest, CaptureKeepsThePointerAndSlidingOffSendsTheLeaveNotification) {
   backend.Release();
   app.ProcessMessages();
   EXPECT_EQ(log, (TEventLog{"button:Move(5,5)", "button:Enter", "button:Down(L,5,5)", "button:Move(40,20)",
-                            "button:Move(140,10)", "button:Leave", "other:Enter", "button:Move(270,180)",
-                            "other:Leave", "button:Up(L,270,180)"}));
+                            "button:Move(140,10)", "button:Leave", "other:Enter", "button:Move(270,180)", "other:Leave",
+                            "button:Up(L,270,180)"}));
   EXPECT_EQ(form.CaptureControl(), nullptr);
   EXPECT_FALSE(backend.WindowOf(form)->PointerCaptured());
 
@@ -61,8 +66,9 @@ TEST_F(UiTest, CaptureKeepsThePointerAndSlidingOffSendsTheLeaveNotification) {
   backend.MoveTo(button, 10, 10);
   backend.Release();
   app.ProcessMessages();
-  EXPECT_EQ(log, (TEventLog{"button:Move(5,5)", "button:Enter", "button:Down(L,5,5)", "button:Move(270,180)",
-                            "button:Leave", "button:Move(10,10)", "button:Enter", "button:Click", "button:Up(L,10,10)"}));
+  EXPECT_EQ(log,
+            (TEventLog{"button:Move(5,5)", "button:Enter", "button:Down(L,5,5)", "button:Move(270,180)", "button:Leave",
+                       "button:Move(10,10)", "button:Enter", "button:Click", "button:Up(L,10,10)"}));
 }
 
 TEST_F(UiTest, WithoutCaptureTheMovesGoToTheControlUnderThePointer) {
@@ -118,13 +124,25 @@ TEST_F(UiTest, DoubleClicksGoToControlsThatTakeThem) {
   };
   const TControlStyle plain = csClickEvents | csCaptureMouse;
   const TCase cases[] = {
-      {"quick, same place", plain | csDoubleClicks, 0, 5,
+      {"quick, same place",
+       plain | csDoubleClicks,
+       0,
+       5,
        {"Down(L,5,5)", "Click", "Up(L,5,5)", "DblClick", "Down(L,double,5,5)", "Up(L,5,5)"}},
-      {"no double clicks taken: two clicks", plain, 0, 5,
+      {"no double clicks taken: two clicks",
+       plain,
+       0,
+       5,
        {"Down(L,5,5)", "Click", "Up(L,5,5)", "Down(L,5,5)", "Click", "Up(L,5,5)"}},
-      {"too slow", plain | csDoubleClicks, 600, 5,
+      {"too slow",
+       plain | csDoubleClicks,
+       600,
+       5,
        {"Down(L,5,5)", "Click", "Up(L,5,5)", "Down(L,5,5)", "Click", "Up(L,5,5)"}},
-      {"too far", plain | csDoubleClicks, 0, 10,
+      {"too far",
+       plain | csDoubleClicks,
+       0,
+       10,
        {"Down(L,5,5)", "Click", "Up(L,5,5)", "Down(L,10,5)", "Click", "Up(L,10,5)"}},
   };
   for (const TCase& c : cases) {

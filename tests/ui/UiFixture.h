@@ -27,7 +27,10 @@ public:
   bool isDefault = false, isCancel = false;
   int paints = 0;
 
-  void SetFill(TColor c) { fill_ = c; Invalidate(); }
+  void SetFill(TColor c) {
+    fill_ = c;
+    Invalidate();
+  }
 
   bool HitTest(int x, int y) const override { return !shapedAway && TGraphicControl::HitTest(x, y); }
   bool IsDefault() const override { return isDefault; }
@@ -37,7 +40,10 @@ public:
   }
   void MouseMove(TShiftState, int x, int y) override { Log("Move(" + Pos(x, y) + ")"); }
   void MouseUp(TMouseButton b, TShiftState, int x, int y) override { Log("Up(" + Button(b) + "," + Pos(x, y) + ")"); }
-  void Click() override { Log("Click"); TGraphicControl::Click(); }
+  void Click() override {
+    Log("Click");
+    TGraphicControl::Click();
+  }
   void DblClick() override { Log("DblClick"); }
   void CMMouseEnter() override { Log("Enter"); }
   void CMMouseLeave() override { Log("Leave"); }
@@ -71,11 +77,14 @@ private:
 // A focusable windowed control that logs focus and keys.
 class TFocusBox : public TWinControl {
 public:
-  TFocusBox(TWinControl* parent, std::string name, TEventLog* log) : TWinControl(parent), name_(std::move(name)), log_(log) {
+  TFocusBox(TWinControl* parent, std::string name, TEventLog* log)
+      : TWinControl(parent), name_(std::move(name)), log_(log) {
     SetTabStop(true);
     OnEnter = [this](TObject*) { log_->push_back(name_ + ":Enter"); };
     OnExit = [this](TObject*) { log_->push_back(name_ + ":Exit"); };
-    OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) { log_->push_back(name_ + ":Key(" + std::to_string(key) + ")"); };
+    OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) {
+      log_->push_back(name_ + ":Key(" + std::to_string(key) + ")");
+    };
     OnKeyPress = [this](TObject*, uint32_t& ch) { log_->push_back(name_ + ":Char(" + std::to_string(ch) + ")"); };
   }
   bool wantsReturn = false, wantsChars = false;

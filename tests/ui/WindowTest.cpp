@@ -11,16 +11,30 @@ TEST_F(UiTest, ShowPlacesTheWindowAsTheFormSays) {
   };
   const TCase cases[] = {
       {"where it was designed", [](TForm&) {}, {10, 20, 310, 220}, true, false, false, false},
-      {"centred on the screen", [](TForm& f) { f.SetPosition(poScreenCenter); }, {362, 284, 662, 484}, true, false,
-       false, false},
+      {"centred on the screen",
+       [](TForm& f) { f.SetPosition(poScreenCenter); },
+       {362, 284, 662, 484},
+       true,
+       false,
+       false,
+       false},
       {"borderless and maximised: the whole screen",
        [](TForm& f) {
          f.SetBorderStyle(bsNone);
          f.SetWindowState(wsMaximized);
        },
-       {0, 0, 1024, 768}, false, true, false, false},
-      {"maximised with a border: the work area", [](TForm& f) { f.SetWindowState(wsMaximized); }, {0, 0, 1024, 740},
-       true, false, true, false},
+       {0, 0, 1024, 768},
+       false,
+       true,
+       false,
+       false},
+      {"maximised with a border: the work area",
+       [](TForm& f) { f.SetWindowState(wsMaximized); },
+       {0, 0, 1024, 740},
+       true,
+       false,
+       true,
+       false},
       {"on top", [](TForm& f) { f.SetFormStyle(fsStayOnTop); }, {10, 20, 310, 220}, true, false, false, true},
   };
   for (const TCase& c : cases) {

@@ -106,8 +106,8 @@ TEST_F(ControlsTest, PanelBevelLightsTheTopLeftForRaisedAndTheBottomRightForLowe
   for (const TCase& c : cases) {
     panel.SetBevelOuter(c.cut);
     SCOPED_TRACE(int(c.cut));
-    EXPECT_EQ(At(10, 30), c.topLeft);    // left column
-    EXPECT_EQ(At(50, 10), c.topLeft);    // top row
+    EXPECT_EQ(At(10, 30), c.topLeft);      // left column
+    EXPECT_EQ(At(50, 10), c.topLeft);      // top row
     EXPECT_EQ(At(109, 30), c.bottomRight); // right column
     EXPECT_EQ(At(50, 49), c.bottomRight);  // bottom row
     EXPECT_EQ(At(50, 30), kFace);
@@ -427,10 +427,28 @@ TEST_F(MaskEditTest, TimeEntryKeepsTheColonAndBlanksWhatIsNotEntered) {
       {"four digits", [&] { Type("1800"); }, "18:00", "18:00", 0},
       {"the colon typed along", [&] { Type("18:00"); }, "18:00", "18:00", 0},
       {"a space leaves the optional hour blank", [&] { Type(" 830"); }, " 8:30", "_8:30", 0},
-      {"stepping over the first position", [&] { Key(VK_HOME); Key(VK_RIGHT); Type("830"); }, " 8:30", "_8:30", 0},
+      {"stepping over the first position",
+       [&] {
+         Key(VK_HOME);
+         Key(VK_RIGHT);
+         Type("830");
+       },
+       " 8:30", "_8:30", 0},
       {"a letter is refused", [&] { Type("1a8"); }, "18:  ", "18:__", 1},
-      {"backspace steps over the colon", [&] { Type("183"); Key(VK_BACK); Key(VK_BACK); }, "1 :  ", "1_:__", 0},
-      {"delete blanks in place", [&] { Type("1830"); Key(VK_HOME); Key(VK_DELETE); }, " 8:30", "_8:30", 0},
+      {"backspace steps over the colon",
+       [&] {
+         Type("183");
+         Key(VK_BACK);
+         Key(VK_BACK);
+       },
+       "1 :  ", "1_:__", 0},
+      {"delete blanks in place",
+       [&] {
+         Type("1830");
+         Key(VK_HOME);
+         Key(VK_DELETE);
+       },
+       " 8:30", "_8:30", 0},
   };
   for (const TCase& c : cases) {
     time.SetText("");
@@ -451,11 +469,9 @@ TEST_F(MaskEditTest, TextSetByTheProgramIsSpreadOverThePositions) {
     const char* editText;
     const char* text;
   } cases[] = {
-      {"18:00", "18:00", "18:00"},
-      {" 8:30", "_8:30", " 8:30"},
+      {"18:00", "18:00", "18:00"}, {" 8:30", "_8:30", " 8:30"},
       {"8:30", "_8:30", " 8:30"}, // shorter text is right-aligned
-      {"", "__:__", "  :  "},
-      {"ab:cd", "__:__", "  :  "},
+      {"", "__:__", "  :  "},      {"ab:cd", "__:__", "  :  "},
   };
   for (const TCase& c : cases) {
     time.SetText(c.set);
@@ -504,8 +520,16 @@ TEST_F(ControlsTest, CheckBoxTogglesByClickSpaceAndAcceleratorAndRaisesOnClick) 
   } cases[] = {
       {"click on the box", [&] { Click(check, 5, 8); }},
       {"click on the caption", [&] { Click(check, 40, 8); }},
-      {"space", [&] { check.SetFocus(); Key(VK_SPACE); }},
-      {"accelerator from an edit", [&] { edit.SetFocus(); AltChar('a'); }},
+      {"space",
+       [&] {
+         check.SetFocus();
+         Key(VK_SPACE);
+       }},
+      {"accelerator from an edit",
+       [&] {
+         edit.SetFocus();
+         AltChar('a');
+       }},
       {"set by the program", [&] { check.SetChecked(!check.Checked()); }},
   };
   for (const TCase& c : cases) {
@@ -558,11 +582,36 @@ TEST_F(ButtonTest, KeysClickTheDefaultCancelOrFocusedButtonAndSetTheModalResult)
     const char* button;
     int result;
   } cases[] = {
-      {"Enter in an edit", [&] { edit.SetFocus(); Key(VK_RETURN); }, "ok", mrOk},
-      {"Escape in an edit", [&] { edit.SetFocus(); Key(VK_ESCAPE); }, "cancel", mrCancel},
-      {"Enter on a focused button", [&] { cancel.SetFocus(); Key(VK_RETURN); }, "cancel", mrCancel},
-      {"Space on a focused button", [&] { ok.SetFocus(); Key(VK_SPACE); }, "ok", mrOk},
-      {"accelerator", [&] { edit.SetFocus(); AltChar('s'); }, "ok", mrOk},
+      {"Enter in an edit",
+       [&] {
+         edit.SetFocus();
+         Key(VK_RETURN);
+       },
+       "ok", mrOk},
+      {"Escape in an edit",
+       [&] {
+         edit.SetFocus();
+         Key(VK_ESCAPE);
+       },
+       "cancel", mrCancel},
+      {"Enter on a focused button",
+       [&] {
+         cancel.SetFocus();
+         Key(VK_RETURN);
+       },
+       "cancel", mrCancel},
+      {"Space on a focused button",
+       [&] {
+         ok.SetFocus();
+         Key(VK_SPACE);
+       },
+       "ok", mrOk},
+      {"accelerator",
+       [&] {
+         edit.SetFocus();
+         AltChar('s');
+       },
+       "ok", mrOk},
       {"click", [&] { Click(cancel, 10, 10); }, "cancel", mrCancel},
   };
   for (const TCase& c : cases) {

@@ -155,20 +155,20 @@ TEST_F(FancyTest, ShapesCutTheirCornersForPointerAndPaint) {
     bool inside;
   };
   const Case cases[] = {
-      {btnRectangle, 3, {0, 0}, false},   {btnRectangle, 3, {3, 3}, true},   {btnRectangle, 3, {79, 49}, false},
-      {btnRectangle, 0, {0, 0}, true},    {btnRectangle, 0, {79, 49}, true},
-      {btnOval, 6, {0, 0}, false},        {btnOval, 6, {79, 0}, false},      {btnOval, 6, {0, 49}, false},
-      {btnOval, 6, {79, 49}, false},      {btnOval, 6, {40, 0}, true},       {btnOval, 6, {0, 25}, true},
-      {btnCapsule, 6, {0, 0}, false},     {btnCapsule, 6, {5, 5}, false},    {btnCapsule, 6, {25, 0}, true},
-      {btnCapsule, 6, {0, 25}, true},     {btnCapsule, 6, {54, 0}, true},    {btnCapsule, 6, {79, 49}, false},
+      {btnRectangle, 3, {0, 0}, false}, {btnRectangle, 3, {3, 3}, true},   {btnRectangle, 3, {79, 49}, false},
+      {btnRectangle, 0, {0, 0}, true},  {btnRectangle, 0, {79, 49}, true}, {btnOval, 6, {0, 0}, false},
+      {btnOval, 6, {79, 0}, false},     {btnOval, 6, {0, 49}, false},      {btnOval, 6, {79, 49}, false},
+      {btnOval, 6, {40, 0}, true},      {btnOval, 6, {0, 25}, true},       {btnCapsule, 6, {0, 0}, false},
+      {btnCapsule, 6, {5, 5}, false},   {btnCapsule, 6, {25, 0}, true},    {btnCapsule, 6, {0, 25}, true},
+      {btnCapsule, 6, {54, 0}, true},   {btnCapsule, 6, {79, 49}, false},
   };
   const int regionsBefore = TRegion::LiveCount();
   btn.FancyEffects()->SetFrameStyle(fmGradient);
   for (const Case& c : cases) {
     btn.FancyEffects()->SetBtnShape(c.shape);
     btn.FancyEffects()->SetCornerRadius(c.cornerRadius);
-    SCOPED_TRACE(testing::Message() << "shape " << int(c.shape) << " radius " << c.cornerRadius << " at "
-                                    << c.point.X << "," << c.point.Y);
+    SCOPED_TRACE(testing::Message() << "shape " << int(c.shape) << " radius " << c.cornerRadius << " at " << c.point.X
+                                    << "," << c.point.Y);
     EXPECT_EQ(btn.IsInRegion(c.point.X, c.point.Y), c.inside);
     // The top-left corner is painted from the same corner ellipse as the hit test uses.
     if (c.point.X == 0 && c.point.Y == 0) {
@@ -190,8 +190,8 @@ TEST_F(FancyTest, LayoutPlacesPictureAndCaptionByTheTable) {
   };
   // A 20 × 10 picture, Distance 3, no caption, on a 99 × 25 button.
   const Case cases[] = {
-      {lyLeft, 38, 7, 61, 12},   {lyRight, 41, 7, 38, 12}, {lyTop, 39, 6, 49, 19},
-      {lyBottom, 39, 9, 49, 6},  {lyCenter, 39, 7, 49, 12},
+      {lyLeft, 38, 7, 61, 12},  {lyRight, 41, 7, 38, 12},  {lyTop, 39, 6, 49, 19},
+      {lyBottom, 39, 9, 49, 6}, {lyCenter, 39, 7, 49, 12},
   };
   btn.FancyEffects()->SetFrameStyle(fmNone);
   btn.SetBounds(20, 10, 99, 25);

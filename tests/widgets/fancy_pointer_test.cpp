@@ -107,8 +107,8 @@ TEST_F(FancyPointerTest, OnlyTheRightButtonNeverPresses) {
     TMouseButton button;
     bool presses;
   };
-  for (const Case c : {Case{TMouseButton::mbLeft, true}, Case{TMouseButton::mbMiddle, true},
-                       Case{TMouseButton::mbRight, false}}) {
+  for (const Case c :
+       {Case{TMouseButton::mbLeft, true}, Case{TMouseButton::mbMiddle, true}, Case{TMouseButton::mbRight, false}}) {
     clicks = 0;
     int downs = 0;
     btn.OnMouseDown = [&](TObject*, TMouseButton b, TShiftState, int, int) { downs += b == c.button; };
@@ -173,9 +173,9 @@ TEST_F(FancyPointerTest, AcceleratorClicksInEitherCaseOnlyWhenEnabledAndShown) {
     int handled;
   };
   const Case cases[] = {
-      {"&OK", 'o', true, true, 1},      {"&OK", 'O', true, true, 1},      {"&OK", 'k', true, true, 0},
-      {"&OK", 'o', false, true, 0},     {"&OK", 'o', true, false, 0},     {"按钮(&B)", 'b', true, true, 1},
-      {"A&&B", 'b', true, true, 0},     {"按钮", 'o', true, true, 0},
+      {"&OK", 'o', true, true, 1},  {"&OK", 'O', true, true, 1},  {"&OK", 'k', true, true, 0},
+      {"&OK", 'o', false, true, 0}, {"&OK", 'o', true, false, 0}, {"按钮(&B)", 'b', true, true, 1},
+      {"A&&B", 'b', true, true, 0}, {"按钮", 'o', true, true, 0},
   };
   for (const Case& c : cases) {
     clicks = 0;

@@ -44,7 +44,7 @@ TEST(FancyProperties, OutOfRangeValuesAreKeptInRange) {
     int value, expected;
   };
   const Case effectCases[] = {
-      {"FrameWidth", 20, 14}, {"FrameWidth", 0, 3},     {"FrameWidth", 3, 3},     {"FrameWidth", 14, 14},
+      {"FrameWidth", 20, 14},  {"FrameWidth", 0, 3},       {"FrameWidth", 3, 3},       {"FrameWidth", 14, 14},
       {"CornerRadius", -5, 0}, {"CornerRadius", 500, 145}, {"CornerRadius", 145, 145},
   };
   for (const Case& c : effectCases) {
@@ -69,11 +69,11 @@ TEST_F(FancyTest, APropertyChangeRepaintsOnlyWhenTheValueChanges) {
   TDsEffect& e = *btn.FancyEffects();
   TDsGlyph& g = *btn.Glyphs();
   const std::pair<const char*, std::function<void()>> setters[] = {
-      {"FaceColor", [&] { e.SetButtonColor(clRed); }},     {"FrameColor", [&] { e.SetFrameColor(clRed); }},
-      {"FrameStyle", [&] { e.SetFrameStyle(fmNone); }},    {"FrameWidth", [&] { e.SetFrameWidth(9); }},
-      {"HoverColor", [&] { e.SetHoverColor(clRed); }},     {"Shape", [&] { e.SetBtnShape(btnOval); }},
-      {"CornerRadius", [&] { e.SetCornerRadius(2); }},     {"TextStyle", [&] { e.SetTextStyle(txRaised); }},
-      {"Layout", [&] { g.SetBmpLayout(lyBottom); }},        {"Number", [&] { g.SetGlyphsNum(3); }},
+      {"FaceColor", [&] { e.SetButtonColor(clRed); }},  {"FrameColor", [&] { e.SetFrameColor(clRed); }},
+      {"FrameStyle", [&] { e.SetFrameStyle(fmNone); }}, {"FrameWidth", [&] { e.SetFrameWidth(9); }},
+      {"HoverColor", [&] { e.SetHoverColor(clRed); }},  {"Shape", [&] { e.SetBtnShape(btnOval); }},
+      {"CornerRadius", [&] { e.SetCornerRadius(2); }},  {"TextStyle", [&] { e.SetTextStyle(txRaised); }},
+      {"Layout", [&] { g.SetBmpLayout(lyBottom); }},    {"Number", [&] { g.SetGlyphsNum(3); }},
       {"Distance", [&] { g.SetGlyphSpace(5); }},
   };
   Flush();

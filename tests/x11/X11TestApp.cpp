@@ -25,8 +25,10 @@ int main(int argc, char** argv) {
   bool onTop = false;
   int timeout = 60;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--on-top")) onTop = true;
-    else if (!std::strcmp(argv[i], "--timeout") && i + 1 < argc) timeout = std::atoi(argv[++i]);
+    if (!std::strcmp(argv[i], "--on-top"))
+      onTop = true;
+    else if (!std::strcmp(argv[i], "--timeout") && i + 1 < argc)
+      timeout = std::atoi(argv[++i]);
   }
 
   TX11Backend backend;

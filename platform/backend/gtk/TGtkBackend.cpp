@@ -35,8 +35,9 @@ bool WindowManagerRuns(Display* dpy) {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    bool ok = XGetWindowProperty(dpy, w, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
-                  Success && type == XA_WINDOW && format == 32 && count == 1;
+    bool ok =
+        XGetWindowProperty(dpy, w, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        type == XA_WINDOW && format == 32 && count == 1;
     if (ok) out = Window(reinterpret_cast<unsigned long*>(data)[0]);
     if (data) XFree(data);
     return ok;
@@ -57,12 +58,12 @@ void GuardCallback(const std::function<void()>& fn) {
     fn();
   } catch (const std::exception& e) {
     try {
-      if (IBackendHost* host = g_instance ? g_instance->Host() : nullptr) host->HandleException(e);
-      else std::fprintf(stderr, "%s\n", e.what());
-    } catch (...) {
-    }
-  } catch (...) {
-  }
+      if (IBackendHost* host = g_instance ? g_instance->Host() : nullptr)
+        host->HandleException(e);
+      else
+        std::fprintf(stderr, "%s\n", e.what());
+    } catch (...) {}
+  } catch (...) {}
 }
 
 TGtkBackend::TGtkBackend() {
@@ -97,10 +98,13 @@ void TGtkBackend::WaitForEvents(int timeoutMs) {
   if (drain() > 0 || timeoutMs == 0) return;
   guint timer = 0;
   if (timeoutMs > 0) {
-    timer = g_timeout_add(guint(timeoutMs), +[](gpointer p) -> gboolean {
-      *static_cast<guint*>(p) = 0;
-      return G_SOURCE_REMOVE;
-    }, &timer);
+    timer = g_timeout_add(
+        guint(timeoutMs),
+        +[](gpointer p) -> gboolean {
+          *static_cast<guint*>(p) = 0;
+          return G_SOURCE_REMOVE;
+        },
+        &timer);
   }
   g_main_context_iteration(nullptr, TRUE);
   if (timer) g_source_remove(timer);
@@ -178,11 +182,14 @@ void TGtkBackend::RegisterHandle(HWND hwnd, GtkWidget* widget) {
     TGtkBackend* backend;
     HWND hwnd;
   };
-  g_object_weak_ref(G_OBJECT(widget), +[](gpointer data, GObject*) {
-    auto* gone = static_cast<TGone*>(data);
-    if (g_instance == gone->backend) gone->backend->ForgetHandle(gone->hwnd);
-    delete gone;
-  }, new TGone{this, hwnd});
+  g_object_weak_ref(
+      G_OBJECT(widget),
+      +[](gpointer data, GObject*) {
+        auto* gone = static_cast<TGone*>(data);
+        if (g_instance == gone->backend) gone->backend->ForgetHandle(gone->hwnd);
+        delete gone;
+      },
+      new TGone{this, hwnd});
 }
 
 void TGtkBackend::ForgetHandle(HWND hwnd) { widgets_.erase(hwnd); }
@@ -208,8 +215,10 @@ bool TGtkBackend::FilterNativeEvent(GtkWidget* widget, GdkEvent* event) {
   msg.hwnd = HandleForWidget(target);
   msg.time = gdk_event_get_time(event);
   double rx = 0, ry = 0;
-  if (gdk_event_get_root_coords(event, &rx, &ry)) msg.pt = {int(std::floor(rx)), int(std::floor(ry))};
-  else msg.pt = CursorPos();
+  if (gdk_event_get_root_coords(event, &rx, &ry))
+    msg.pt = {int(std::floor(rx)), int(std::floor(ry))};
+  else
+    msg.pt = CursorPos();
   switch (event->type) {
   case GDK_BUTTON_PRESS:
   case GDK_BUTTON_RELEASE: {
@@ -234,8 +243,7 @@ bool TGtkBackend::FilterNativeEvent(GtkWidget* widget, GdkEvent* event) {
     msg.lParam = KeyLParam(&event->key, false);
     break;
   }
-  default:
-    return false;
+  default: return false;
   }
   return Host()->FilterMessage(msg);
 }

@@ -76,39 +76,46 @@ TGtkWindow::TGtkWindow(TGtkBackend& backend, TForm& form) : backend_(backend), f
   gtk_widget_grab_focus(area_);
 
   g_signal_connect(area_, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t* cr, gpointer self) -> gboolean {
-    GuardCallback([&] { static_cast<TGtkWindow*>(self)->OnDraw(cr); });
-    return TRUE;
-  }), this);
+                     GuardCallback([&] { static_cast<TGtkWindow*>(self)->OnDraw(cr); });
+                     return TRUE;
+                   }),
+                   this);
   g_signal_connect(area_, "size-allocate", G_CALLBACK(+[](GtkWidget*, GdkRectangle* a, gpointer self) {
-    GuardCallback([&] { static_cast<TGtkWindow*>(self)->OnAllocate(a->width, a->height); });
-  }), this);
+                     GuardCallback([&] { static_cast<TGtkWindow*>(self)->OnAllocate(a->width, a->height); });
+                   }),
+                   this);
   // The fixed's window takes input only where it has children, so the rest reaches the form.
   // (Marking it pass-through instead loses the events of widgets nested in a child.)
   g_signal_connect_after(fixed_, "size-allocate", G_CALLBACK(+[](GtkWidget*, GdkRectangle*, gpointer self) {
-    static_cast<TGtkWindow*>(self)->ShapeNativeInput();
-  }), this);
-  g_signal_connect_after(fixed_, "realize", G_CALLBACK(+[](GtkWidget*, gpointer self) {
-    static_cast<TGtkWindow*>(self)->ShapeNativeInput();
-  }), this);
+                           static_cast<TGtkWindow*>(self)->ShapeNativeInput();
+                         }),
+                         this);
+  g_signal_connect_after(
+      fixed_, "realize",
+      G_CALLBACK(+[](GtkWidget*, gpointer self) { static_cast<TGtkWindow*>(self)->ShapeNativeInput(); }), this);
   g_signal_connect(area_, "realize", G_CALLBACK(+[](GtkWidget* w, gpointer self) {
-    auto* me = static_cast<TGtkWindow*>(self);
-    me->input_->SetClientWindow(gtk_widget_get_window(w));
-    if (me->cursor_) gdk_window_set_cursor(gtk_widget_get_window(w), me->cursor_);
-  }), this);
+                     auto* me = static_cast<TGtkWindow*>(self);
+                     me->input_->SetClientWindow(gtk_widget_get_window(w));
+                     if (me->cursor_) gdk_window_set_cursor(gtk_widget_get_window(w), me->cursor_);
+                   }),
+                   this);
   g_signal_connect(window_, "configure-event", G_CALLBACK((EventTrampoline<&TGtkWindow::OnConfigure, FALSE>)), this);
-  g_signal_connect(window_, "window-state-event", G_CALLBACK((EventTrampoline<&TGtkWindow::OnWindowState, FALSE>)), this);
+  g_signal_connect(window_, "window-state-event", G_CALLBACK((EventTrampoline<&TGtkWindow::OnWindowState, FALSE>)),
+                   this);
   g_signal_connect(window_, "map-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
-    GuardCallback([&] { static_cast<TGtkWindow*>(self)->OnMap(); });
-    return FALSE;
-  }), this);
+                     GuardCallback([&] { static_cast<TGtkWindow*>(self)->OnMap(); });
+                     return FALSE;
+                   }),
+                   this);
   // The form decides whether a close request closes it.
   g_signal_connect(window_, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent* e, gpointer self) -> gboolean {
-    auto* me = static_cast<TGtkWindow*>(self);
-    GuardCallback([&] {
-      if (me->enabled_) me->Post(WM_CLOSE, 0, 0, gdk_event_get_time(e), me->backend_.CursorPos());
-    });
-    return TRUE;
-  }), this);
+                     auto* me = static_cast<TGtkWindow*>(self);
+                     GuardCallback([&] {
+                       if (me->enabled_) me->Post(WM_CLOSE, 0, 0, gdk_event_get_time(e), me->backend_.CursorPos());
+                     });
+                     return TRUE;
+                   }),
+                   this);
 
   input_ = std::make_unique<TGtkWindowInput>(*this, backend_, window_, area_);
 
@@ -155,9 +162,12 @@ void TGtkWindow::ApplyBounds(const TRect& r) {
 }
 
 void TGtkWindow::PlaceForState() {
-  if (full_screen_) ApplyBounds(backend_.ScreenRect());
-  else if (state_ == TState::maximized) ApplyBounds(backend_.WorkArea());
-  else ApplyBounds(bounds_);
+  if (full_screen_)
+    ApplyBounds(backend_.ScreenRect());
+  else if (state_ == TState::maximized)
+    ApplyBounds(backend_.WorkArea());
+  else
+    ApplyBounds(bounds_);
 }
 
 void TGtkWindow::SetCaption(const std::string& caption) {
@@ -211,8 +221,8 @@ void TGtkWindow::SetDecorated(bool decorated, bool resizable) {
   gtk_window_set_decorated(GTK_WINDOW(window_), decorated);
   gtk_window_set_resizable(GTK_WINDOW(window_), resizable_);
   if (resizable_) gtk_widget_set_size_request(overlay_, -1, -1);
-  gtk_window_set_type_hint(GTK_WINDOW(window_), decorated && !resizable_ ? GDK_WINDOW_TYPE_HINT_DIALOG
-                                                                        : GDK_WINDOW_TYPE_HINT_NORMAL);
+  gtk_window_set_type_hint(GTK_WINDOW(window_),
+                           decorated && !resizable_ ? GDK_WINDOW_TYPE_HINT_DIALOG : GDK_WINDOW_TYPE_HINT_NORMAL);
   ApplyFrameFunctions();
 }
 
@@ -259,8 +269,10 @@ void TGtkWindow::SetFullScreen(bool fullScreen) {
   if (full_screen_ == fullScreen) return;
   full_screen_ = fullScreen;
   if (Managed()) {
-    if (fullScreen) gtk_window_fullscreen(GTK_WINDOW(window_));
-    else gtk_window_unfullscreen(GTK_WINDOW(window_));
+    if (fullScreen)
+      gtk_window_fullscreen(GTK_WINDOW(window_));
+    else
+      gtk_window_unfullscreen(GTK_WINDOW(window_));
     return;
   }
   // Without a window manager nobody acts on the request: cover the screen ourselves.
@@ -418,7 +430,7 @@ bool TGtkWindow::OnWindowState(GdkEvent* event) {
   GdkWindowState s = event->window_state.new_window_state;
   if (!Managed()) return false; // the emulated state is ours, not the window system's
   full_screen_ = (s & GDK_WINDOW_STATE_FULLSCREEN) != 0;
-  state_ = (s & GDK_WINDOW_STATE_ICONIFIED) ? TState::minimized
+  state_ = (s & GDK_WINDOW_STATE_ICONIFIED)   ? TState::minimized
            : (s & GDK_WINDOW_STATE_MAXIMIZED) ? TState::maximized
                                               : TState::normal;
   PostSize();

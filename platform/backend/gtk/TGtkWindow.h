@@ -80,7 +80,7 @@ private:
   TCursor cursor_id_ = TCursor(0);
   HWND handle_ = 0;
 
-  TRect bounds_{};           // the bounds the form asked for, for Restore without a manager
+  TRect bounds_{}; // the bounds the form asked for, for Restore without a manager
   TPoint reported_pos_{-100000, -100000};
   std::optional<TPoint> pending_pos_; // a move asked for and not yet seen
   uint64_t pending_since_ = 0;

@@ -34,8 +34,9 @@ TGtkWindowInput::TGtkWindowInput(TGtkWindow& owner, TGtkBackend& backend, GtkWid
 
   im_ = gtk_im_multicontext_new();
   g_signal_connect(im_, "commit", G_CALLBACK(+[](GtkIMContext*, gchar* text, gpointer self) {
-    GuardCallback([&] { static_cast<TGtkWindowInput*>(self)->OnCommit(text); });
-  }), this);
+                     GuardCallback([&] { static_cast<TGtkWindowInput*>(self)->OnCommit(text); });
+                   }),
+                   this);
 }
 
 TGtkWindowInput::~TGtkWindowInput() {
@@ -56,8 +57,8 @@ bool TGtkWindowInput::OnButton(GdkEvent* event) {
   bool press = b.type == GDK_BUTTON_PRESS;
   uint32_t message = ButtonMessage(press, b.button);
   if (!message) return false;
-  owner_.Post(message, ButtonMessageFlags(b.state, b.button, press), MakeLParam(int(std::floor(b.x)), int(std::floor(b.y))),
-       b.time, RootPoint(b.x_root, b.y_root));
+  owner_.Post(message, ButtonMessageFlags(b.state, b.button, press),
+              MakeLParam(int(std::floor(b.x)), int(std::floor(b.y))), b.time, RootPoint(b.x_root, b.y_root));
   return true;
 }
 
@@ -65,7 +66,7 @@ bool TGtkWindowInput::OnMotion(GdkEvent* event) {
   const GdkEventMotion& m = event->motion;
   if (!owner_.Enabled()) return true;
   owner_.Post(WM_MOUSEMOVE, MouseKeyFlags(m.state), MakeLParam(int(std::floor(m.x)), int(std::floor(m.y))), m.time,
-       RootPoint(m.x_root, m.y_root));
+              RootPoint(m.x_root, m.y_root));
   return true;
 }
 
@@ -83,7 +84,7 @@ bool TGtkWindowInput::OnScroll(GdkEvent* event) {
   if (!notches) return false;
   uintptr_t wParam = (uintptr_t(uint16_t(int16_t(notches * 120))) << 16) | MouseKeyFlags(s.state);
   owner_.Post(WM_MOUSEWHEEL, wParam, MakeLParam(int(std::floor(s.x)), int(std::floor(s.y))), s.time,
-       RootPoint(s.x_root, s.y_root));
+              RootPoint(s.x_root, s.y_root));
   return true;
 }
 
@@ -116,8 +117,10 @@ bool TGtkWindowInput::OnKey(GdkEvent* event) {
   if (!filtered && committed_.empty()) {
     // The control characters the desktop sends along with these keys.
     char32_t c = 0;
-    if (vk == VK_RETURN || vk == VK_BACK || vk == VK_TAB || vk == VK_ESCAPE) c = vk;
-    else if ((k->state & GDK_CONTROL_MASK) && !alt && vk >= 'A' && vk <= 'Z') c = vk - 'A' + 1;
+    if (vk == VK_RETURN || vk == VK_BACK || vk == VK_TAB || vk == VK_ESCAPE)
+      c = vk;
+    else if ((k->state & GDK_CONTROL_MASK) && !alt && vk >= 'A' && vk <= 'Z')
+      c = vk - 'A' + 1;
     if (c) committed_.push_back(c);
   }
   for (char32_t c : committed_) owner_.Post(WM_CHAR, c, KeyLParam(k, repeat), k->time, pt);
@@ -139,10 +142,11 @@ void TGtkWindowInput::OnCommit(const char* text) {
 
 bool TGtkWindowInput::OnFocus(GdkEvent* event) {
   bool in = event->focus_change.in;
-  if (in) gtk_im_context_focus_in(im_);
-  else gtk_im_context_focus_out(im_);
+  if (in)
+    gtk_im_context_focus_in(im_);
+  else
+    gtk_im_context_focus_out(im_);
   keys_down_.clear();
   owner_.Post(WM_ACTIVATE, in ? WA_ACTIVE : WA_INACTIVE, 0, gtk_get_current_event_time(), backend_.CursorPos());
   return false;
 }
-

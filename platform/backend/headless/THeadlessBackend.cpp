@@ -13,7 +13,10 @@ uintptr_t ButtonFlag(TMouseButton b) {
 }
 
 TShiftState ModifierOf(uint16_t vk) {
-  return vk == VK_SHIFT ? TShiftState(ssShift) : vk == VK_CONTROL ? TShiftState(ssCtrl) : vk == VK_MENU ? TShiftState(ssAlt) : 0;
+  return vk == VK_SHIFT     ? TShiftState(ssShift)
+         : vk == VK_CONTROL ? TShiftState(ssCtrl)
+         : vk == VK_MENU    ? TShiftState(ssAlt)
+                            : 0;
 }
 
 // Bit 29 of a key message: Alt was down.
@@ -116,14 +119,16 @@ void THeadlessBackend::PostMouse(uint32_t message) {
 void THeadlessBackend::Press(TMouseButton button) {
   if (!buttons_) grab_window_ = pointer_window_;
   buttons_ |= ButtonFlag(button);
-  PostMouse(button == TMouseButton::mbLeft ? WM_LBUTTONDOWN : button == TMouseButton::mbRight ? WM_RBUTTONDOWN
-                                                                                               : WM_MBUTTONDOWN);
+  PostMouse(button == TMouseButton::mbLeft    ? WM_LBUTTONDOWN
+            : button == TMouseButton::mbRight ? WM_RBUTTONDOWN
+                                              : WM_MBUTTONDOWN);
 }
 
 void THeadlessBackend::Release(TMouseButton button) {
   buttons_ &= ~ButtonFlag(button);
-  PostMouse(button == TMouseButton::mbLeft ? WM_LBUTTONUP : button == TMouseButton::mbRight ? WM_RBUTTONUP
-                                                                                             : WM_MBUTTONUP);
+  PostMouse(button == TMouseButton::mbLeft    ? WM_LBUTTONUP
+            : button == TMouseButton::mbRight ? WM_RBUTTONUP
+                                              : WM_MBUTTONUP);
   if (!buttons_) grab_window_ = nullptr;
 }
 

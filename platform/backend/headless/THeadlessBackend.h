@@ -37,7 +37,10 @@ public:
   void Advance(uint64_t ms);
   void SetAutoAdvance(bool on) { auto_advance_ = on; }
 
-  void SetScreenSize(int width, int height) { screen_width_ = width; screen_height_ = height; }
+  void SetScreenSize(int width, int height) {
+    screen_width_ = width;
+    screen_height_ = height;
+  }
   // Empty: the whole screen.
   void SetWorkArea(const TRect& area) { work_area_ = area; }
   void SetCursorPos(TPoint screen) { cursor_ = screen; }

@@ -64,8 +64,7 @@ void TX11Backend::WaitForEvents(int timeoutMs) {
   pollfd fds[2] = {{ConnectionNumber(dpy_), POLLIN, 0}, {wake_pipe_[0], POLLIN, 0}};
   if (poll(fds, 2, timeoutMs) > 0 && (fds[1].revents & POLLIN)) {
     char buffer[64];
-    while (read(wake_pipe_[0], buffer, sizeof buffer) > 0) {
-    }
+    while (read(wake_pipe_[0], buffer, sizeof buffer) > 0) {}
   }
   DrainEvents();
 }

@@ -38,7 +38,10 @@ uintptr_t KeyFlags(unsigned state) {
 
 // The flags after the event: X gives the state before it.
 uintptr_t ButtonFlags(unsigned state, unsigned button, bool press) {
-  const uintptr_t bit = button == Button1 ? uintptr_t(MK_LBUTTON) : button == Button2 ? uintptr_t(MK_MBUTTON) : button == Button3 ? uintptr_t(MK_RBUTTON) : 0;
+  const uintptr_t bit = button == Button1   ? uintptr_t(MK_LBUTTON)
+                        : button == Button2 ? uintptr_t(MK_MBUTTON)
+                        : button == Button3 ? uintptr_t(MK_RBUTTON)
+                                            : 0;
   const uintptr_t flags = KeyFlags(state);
   return press ? flags | bit : flags & ~bit;
 }
@@ -202,7 +205,8 @@ void TX11Window::PutImage(const TRect& dirty) {
       auto* info = new XShmSegmentInfo{};
       image = XShmCreateImage(dpy, visual, unsigned(depth), ZPixmap, nullptr, info, unsigned(buffer.Width()),
                               unsigned(buffer.Height()));
-      info->shmid = image ? shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(image->height), IPC_CREAT | 0600) : -1;
+      info->shmid =
+          image ? shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(image->height), IPC_CREAT | 0600) : -1;
       if (info->shmid >= 0) {
         info->shmaddr = image->data = static_cast<char*>(shmat(info->shmid, nullptr, 0));
         info->readOnly = True;
@@ -293,11 +297,8 @@ void TX11Window::DragMove() {
     }
     case ButtonPress:
     case EnterNotify:
-    case LeaveNotify:
-      break;
-    default:
-      HandleEvent(event);
-      break;
+    case LeaveNotify: break;
+    default: HandleEvent(event); break;
     }
   }
   press_root_.reset();
@@ -337,8 +338,8 @@ void TX11Window::HandleEvent(XEvent& event) {
     if (b.button == Button4 || b.button == Button5) {
       if (!press) break;
       const int notches = b.button == Button4 ? 1 : -1;
-      Post(WM_MOUSEWHEEL, (uintptr_t(uint16_t(int16_t(notches * 120))) << 16) | KeyFlags(b.state),
-           MakeLParam(b.x, b.y), uint32_t(b.time), pt);
+      Post(WM_MOUSEWHEEL, (uintptr_t(uint16_t(int16_t(notches * 120))) << 16) | KeyFlags(b.state), MakeLParam(b.x, b.y),
+           uint32_t(b.time), pt);
       break;
     }
     if (const uint32_t message = ButtonMessage(press, b.button))
@@ -368,7 +369,6 @@ void TX11Window::HandleEvent(XEvent& event) {
         Atom(event.xclient.data.l[0]) == XInternAtom(backend_.Connection(), "WM_DELETE_WINDOW", False))
       Post(WM_CLOSE, 0, 0, CurrentTime, backend_.CursorPos());
     break;
-  default:
-    break;
+  default: break;
   }
 }

@@ -53,12 +53,15 @@ protected:
   // It is empty until the clock's first tick writes the date into it.
   void DoubleClickTheDate() {
     const TPoint date = BarPoint(760 + (x_.Width() - 862), 5);
-    ASSERT_TRUE(WaitUntil([&] {
-      for (int x = 0; x < 60; ++x)
-        for (int y : {4, 6, 8})
-          if ((x_.PixelAt(date.X + x, date.Y + y) & 0xFF) < 0x60) return true;
-      return false;
-    }, kWait)) << "no date is shown";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          for (int x = 0; x < 60; ++x)
+            for (int y : {4, 6, 8})
+              if ((x_.PixelAt(date.X + x, date.Y + y) & 0xFF) < 0x60) return true;
+          return false;
+        },
+        kWait))
+        << "no date is shown";
     x_.Click(date.X + 8, date.Y + 6);
     // A window manager holds the pointer while it focuses the window for a press; a press sent
     // before it lets go can be lost.
@@ -141,7 +144,7 @@ TEST_P(KioskExitTest, ThePasswordTypedOnTheKeyboardClosesTheKioskAndTheKeyboard)
   x_.Screenshot(std::string(SCREENSHOT_DIR) + "/exit-dialog-" + (GetParam() ? "openbox" : "bare") + ".png");
 
   for (int number : {2, 3, 4, 5, 6, 7}) ASSERT_NO_FATAL_FAILURE(TypeKey(number)); // 1 to 6
-  TouchDialogButton(15, 120);                             // 关闭浏览器
+  TouchDialogButton(15, 120);                                                     // 关闭浏览器
   EXPECT_EQ(Kiosk().Wait(kWait), std::optional<int>(0));
   EXPECT_TRUE(WaitUntil([&] { return !KeyboardRuns(); }, kWait)) << "the keyboard outlived the kiosk";
 }

@@ -72,11 +72,13 @@ protected:
   // Whether the pages made exactly this report ("focus=page"), at any time so far or within the
   // timeout.
   bool Reported(const std::string& report, int timeoutMs = 10000) {
-    return WaitUntil([&] {
-      for (const std::string& line : ServerLines())
-        if (line == "report " + report) return true;
-      return false;
-    }, timeoutMs, 50);
+    return WaitUntil(
+        [&] {
+          for (const std::string& line : ServerLines())
+            if (line == "report " + report) return true;
+          return false;
+        },
+        timeoutMs, 50);
   }
   // Everything the server said so far ("get /page.html", "report event=...").
   std::vector<std::string> ServerLines() {

@@ -34,8 +34,10 @@ std::vector<std::string> MergedEnvironment(const std::vector<std::string>& chang
   }
   for (const std::string& c : changes) {
     size_t eq = c.find('=');
-    if (eq == std::string::npos) vars.erase(c);
-    else vars[c.substr(0, eq)] = c.substr(eq + 1);
+    if (eq == std::string::npos)
+      vars.erase(c);
+    else
+      vars[c.substr(0, eq)] = c.substr(eq + 1);
   }
   std::vector<std::string> out;
   for (auto& [k, v] : vars) out.push_back(k + "=" + v);
@@ -183,8 +185,7 @@ bool TChildProcess::ReadMore(int timeoutMs) {
 }
 
 void TChildProcess::Drain() {
-  while (ReadMore(0)) {
-  }
+  while (ReadMore(0)) {}
 }
 
 std::optional<std::string> TChildProcess::ReadLine(int timeoutMs) {
@@ -218,8 +219,7 @@ int RunProcess(const std::vector<std::string>& argv, const std::vector<std::stri
                std::string* output) {
   TChildProcess p(argv, env);
   auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (p.ReadLine(Remaining(deadline))) {
-  }
+  while (p.ReadLine(Remaining(deadline))) {}
   auto status = p.Wait(Remaining(deadline));
   if (output) {
     output->clear();

@@ -19,9 +19,12 @@ const char* ContentTypeOf(const std::string& path) {
     const char* extension;
     const char* type;
   } kTypes[] = {
-      {".html", "text/html; charset=utf-8"}, {".js", "text/javascript; charset=utf-8"},
-      {".css", "text/css; charset=utf-8"},   {".txt", "text/plain; charset=utf-8"},
-      {".png", "image/png"},                 {".jpg", "image/jpeg"},
+      {".html", "text/html; charset=utf-8"},
+      {".js", "text/javascript; charset=utf-8"},
+      {".css", "text/css; charset=utf-8"},
+      {".txt", "text/plain; charset=utf-8"},
+      {".png", "image/png"},
+      {".jpg", "image/jpeg"},
   };
   for (const auto& t : kTypes)
     if (path.ends_with(t.extension)) return t.type;
@@ -30,9 +33,9 @@ const char* ContentTypeOf(const std::string& path) {
 
 std::string Response(const std::string& status, const std::string& contentType, const std::string& body,
                      const std::string& extraHeaders = "") {
-  return "HTTP/1.1 " + status + "\r\nContent-Type: " + contentType + "\r\nContent-Length: " +
-         std::to_string(body.size()) + "\r\nCache-Control: no-store\r\n" + extraHeaders + "Connection: close\r\n\r\n" +
-         body;
+  return "HTTP/1.1 " + status + "\r\nContent-Type: " + contentType +
+         "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nCache-Control: no-store\r\n" + extraHeaders +
+         "Connection: close\r\n\r\n" + body;
 }
 
 } // namespace

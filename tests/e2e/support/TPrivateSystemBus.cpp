@@ -10,7 +10,9 @@ TPrivateSystemBus::TPrivateSystemBus(const std::string& folder) {
          " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
          "<busconfig>\n"
          "  <type>kiosk-test</type>\n"
-         "  <listen>unix:path=" << socket << "</listen>\n"
+         "  <listen>unix:path="
+      << socket
+      << "</listen>\n"
          "  <auth>EXTERNAL</auth>\n"
          "  <policy context=\"default\">\n"
          "    <allow user=\"*\"/>\n"

@@ -151,8 +151,8 @@ void TXvfb::Click(int x, int y, unsigned button) {
 bool TXvfb::PointerGrabbed() const {
   TXErrorTrap trap(dpy_);
   // Only a pointer that no other client holds can be grabbed.
-  const int result = XGrabPointer(dpy_, DefaultRootWindow(dpy_), False, 0, GrabModeAsync, GrabModeAsync, None, None,
-                                  CurrentTime);
+  const int result =
+      XGrabPointer(dpy_, DefaultRootWindow(dpy_), False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
   if (result == GrabSuccess) XUngrabPointer(dpy_, CurrentTime);
   XSync(dpy_, False);
   return result != GrabSuccess;
@@ -197,7 +197,8 @@ std::string TXvfb::WindowName(XWindow w) const {
   int format = 0;
   unsigned long count = 0;
   if (GetProperty(dpy_, w, XInternAtom(dpy_, "_NET_WM_NAME", False), XInternAtom(dpy_, "UTF8_STRING", False), data,
-                  format, count) && format == 8)
+                  format, count) &&
+      format == 8)
     return std::string(data.begin(), data.end());
   if (GetProperty(dpy_, w, XA_WM_NAME, AnyPropertyType, data, format, count) && format == 8)
     return std::string(data.begin(), data.end());
@@ -222,8 +223,10 @@ std::vector<XWindow> TXvfb::TopLevelWindows() const {
     if (children) XFree(children);
     for (XWindow c : list) {
       if (!WindowViewable(c)) continue;
-      if (!WindowName(c).empty()) found.push_back(c);
-      else if (depth < 3) walk(c, depth + 1);
+      if (!WindowName(c).empty())
+        found.push_back(c);
+      else if (depth < 3)
+        walk(c, depth + 1);
     }
   };
   walk(DefaultRootWindow(dpy_), 0);
@@ -232,11 +235,13 @@ std::vector<XWindow> TXvfb::TopLevelWindows() const {
 
 XWindow TXvfb::FindWindowByName(const std::string& name, int timeoutMs) const {
   XWindow result = 0;
-  WaitUntil([&] {
-    for (XWindow w : TopLevelWindows())
-      if (WindowName(w) == name) return (result = w) != 0;
-    return false;
-  }, timeoutMs, 50);
+  WaitUntil(
+      [&] {
+        for (XWindow w : TopLevelWindows())
+          if (WindowName(w) == name) return (result = w) != 0;
+        return false;
+      },
+      timeoutMs, 50);
   return result;
 }
 

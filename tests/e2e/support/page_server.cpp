@@ -33,8 +33,10 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   };
   TLoopbackHttpServer server([&say](const std::string& target) {
-    if (target.starts_with("/report?")) say("report " + target.substr(8));
-    else say("get " + target);
+    if (target.starts_with("/report?"))
+      say("report " + target.substr(8));
+    else
+      say("get " + target);
   });
   server.ServeFolder(argv[1]);
   server.Add("/report", {"text/plain", "", "Access-Control-Allow-Origin: *\r\n"});

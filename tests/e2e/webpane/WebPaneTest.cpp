@@ -66,46 +66,58 @@ bool StartsWith(const std::string& s, const std::string& prefix) { return s.comp
 class WebPaneTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    auto html = [](std::string body) { return TLoopbackHttpServer::TPage{"text/html; charset=utf-8", std::move(body), ""}; };
-    server_.Add("/index.html", html(Page("index",
-        "<a id=\"blank\" href=\"target.html\" target=\"_blank\" style=\"top:20px\">blank</a>"
-        "<a id=\"scripted\" href=\"linked.html\" onclick=\"window.open('popup.html');return false\" "
-        "style=\"top:100px\">scripted</a>"
-        "<a href=\"file.bin\" style=\"top:180px\">binary</a>"
-        "<a href=\"attach.txt\" style=\"top:260px\">attachment</a>"
-        "<input type=\"file\" style=\"top:340px\">"
-        "<a href=\"note.txt\" download style=\"top:420px\">save</a>"
-        "<script>"
-        "document.addEventListener('mousedown', e => { if (e.button === 2) document.title = 'page saw right button'; });"
-        "window.addEventListener('scroll', () => { document.title = 'scrolled ' + Math.round(window.scrollY); });"
-        "</script>")));
-    server_.Add("/keys.html", html(Page("keys",
-        "<a id=\"focused\" href=\"linked.html\" style=\"top:20px\">focused</a>"
-        "<a href=\"target.html\" target=\"_blank\" onmousedown=\"event.preventDefault()\" "
-        "style=\"top:100px\">keeps the focus away</a>"
-        "<script>"
-        "window.addEventListener('load', () => document.getElementById('focused').focus());"
-        "window.addEventListener('scroll', () => { document.title = 'scrolled ' + Math.round(window.scrollY); });"
-        "document.addEventListener('keydown', e => { if (e.key === 'o') window.open('popup.html'); });"
-        "</script>")));
-    server_.Add("/permissions.html", html(Page("permissions",
-        "<script>"
-        "let geo = '?', notify = '?';"
-        "const show = () => { document.title = 'geo=' + geo + ' notify=' + notify; };"
-        "navigator.geolocation.getCurrentPosition(() => { geo = 'granted'; show(); },"
-        "                                         e => { geo = 'error' + e.code; show(); });"
-        "Notification.requestPermission().then(p => { notify = p; show(); });"
-        "</script>")));
+    auto html = [](std::string body) {
+      return TLoopbackHttpServer::TPage{"text/html; charset=utf-8", std::move(body), ""};
+    };
+    server_.Add(
+        "/index.html",
+        html(Page(
+            "index",
+            "<a id=\"blank\" href=\"target.html\" target=\"_blank\" style=\"top:20px\">blank</a>"
+            "<a id=\"scripted\" href=\"linked.html\" onclick=\"window.open('popup.html');return false\" "
+            "style=\"top:100px\">scripted</a>"
+            "<a href=\"file.bin\" style=\"top:180px\">binary</a>"
+            "<a href=\"attach.txt\" style=\"top:260px\">attachment</a>"
+            "<input type=\"file\" style=\"top:340px\">"
+            "<a href=\"note.txt\" download style=\"top:420px\">save</a>"
+            "<script>"
+            "document.addEventListener('mousedown', e => { if (e.button === 2) document.title = 'page saw right "
+            "button'; });"
+            "window.addEventListener('scroll', () => { document.title = 'scrolled ' + Math.round(window.scrollY); });"
+            "</script>")));
+    server_.Add(
+        "/keys.html",
+        html(Page(
+            "keys",
+            "<a id=\"focused\" href=\"linked.html\" style=\"top:20px\">focused</a>"
+            "<a href=\"target.html\" target=\"_blank\" onmousedown=\"event.preventDefault()\" "
+            "style=\"top:100px\">keeps the focus away</a>"
+            "<script>"
+            "window.addEventListener('load', () => document.getElementById('focused').focus());"
+            "window.addEventListener('scroll', () => { document.title = 'scrolled ' + Math.round(window.scrollY); });"
+            "document.addEventListener('keydown', e => { if (e.key === 'o') window.open('popup.html'); });"
+            "</script>")));
+    server_.Add(
+        "/permissions.html",
+        html(Page("permissions", "<script>"
+                                 "let geo = '?', notify = '?';"
+                                 "const show = () => { document.title = 'geo=' + geo + ' notify=' + notify; };"
+                                 "navigator.geolocation.getCurrentPosition(() => { geo = 'granted'; show(); },"
+                                 "                                         e => { geo = 'error' + e.code; show(); });"
+                                 "Notification.requestPermission().then(p => { notify = p; show(); });"
+                                 "</script>")));
     server_.Add("/target.html", html(Page("target", "target")));
     server_.Add("/linked.html", html(Page("linked", "linked")));
     server_.Add("/popup.html", html(Page("popup", "popup")));
     server_.Add("/note.txt", {"text/plain", "saved?", ""});
     server_.Add("/picture.png", {"image/png", std::string(kPng, sizeof kPng - 1), ""});
     server_.Add("/plain.txt", {"text/plain", "plain text", ""});
-    server_.Add("/page.xhtml", {"application/xhtml+xml",
-        "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"><body>x</body></html>", ""});
+    server_.Add("/page.xhtml",
+                {"application/xhtml+xml",
+                 "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"><body>x</body></html>", ""});
     server_.Add("/file.bin", {"application/octet-stream", std::string(4096, 'x'), ""});
-    server_.Add("/attach.txt", {"text/plain", "saved?", "Content-Disposition: attachment; filename=\"attach.txt\"\r\n"});
+    server_.Add("/attach.txt",
+                {"text/plain", "saved?", "Content-Disposition: attachment; filename=\"attach.txt\"\r\n"});
   }
 
   void Start(const std::string& path) {
@@ -123,7 +135,8 @@ protected:
   std::optional<std::string> Expect(const std::string& prefix, int timeoutMs) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (true) {
-      int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+      int left = int(
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
       if (left <= 0) return std::nullopt;
       std::optional<std::string> line = probe_->ReadLine(left);
       if (!line) return std::nullopt;
@@ -293,10 +306,12 @@ TEST_F(WebPaneTest, DownloadsAndFileChoosersAreRefused) {
   for (auto [y, path] : {std::pair{200, "/file.bin"}, std::pair{280, "/attach.txt"}, std::pair{440, "/note.txt"}}) {
     SCOPED_TRACE(path);
     Click(OnScreen(120, y));
-    EXPECT_TRUE(WaitUntil([&] {
-      auto asked = server_.Requests();
-      return std::find(asked.begin(), asked.end(), path) != asked.end();
-    }, kStepMs));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          auto asked = server_.Requests();
+          return std::find(asked.begin(), asked.end(), path) != asked.end();
+        },
+        kStepMs));
   }
   Click(OnScreen(120, 360)); // the file input
   std::this_thread::sleep_for(1500ms);

@@ -60,9 +60,10 @@ public:
     pane.Navigate(start_);
     if (auto* view = dynamic_cast<TWebKitView*>(pane.View()))
       g_signal_connect(view->WebView(), "notify::title", G_CALLBACK(+[](WebKitWebView* v, GParamSpec*, gpointer) {
-        const char* title = webkit_web_view_get_title(v);
-        if (title && *title) std::printf("title %s\n", title);
-      }), nullptr);
+                         const char* title = webkit_web_view_get_title(v);
+                         if (title && *title) std::printf("title %s\n", title);
+                       }),
+                       nullptr);
     std::printf("window %lu\n", static_cast<unsigned long>(Handle()));
   }
 

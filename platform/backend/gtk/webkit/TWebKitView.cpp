@@ -26,8 +26,9 @@ WebKitWebContext* SharedContext() {
     // Whatever way a download starts (a link with a download attribute, a response the pane let
     // through), nothing reaches the disk.
     g_signal_connect(c, "download-started", G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer) {
-      webkit_download_cancel(download);
-    }), nullptr);
+                       webkit_download_cancel(download);
+                     }),
+                     nullptr);
     return c;
   }();
   return context;
@@ -68,18 +69,21 @@ bool IsInspectorKey(const GdkEventKey* k) {
 
 void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   GuardCallback([&] {
-    if (event == WEBKIT_LOAD_COMMITTED) Self(self)->LoadCommitted();
-    else if (event == WEBKIT_LOAD_FINISHED) Self(self)->LoadFinished();
+    if (event == WEBKIT_LOAD_COMMITTED)
+      Self(self)->LoadCommitted();
+    else if (event == WEBKIT_LOAD_FINISHED)
+      Self(self)->LoadFinished();
   });
 }
 
 gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self) {
   // A load that was stopped, replaced by another or turned away by the pane itself has nothing
   // to show: the page before it stays.
-  bool quiet = g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
-               g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
-               g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_SHOW_MIME_TYPE) ||
-               g_error_matches(error, WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD);
+  bool quiet =
+      g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+      g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
+      g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_SHOW_MIME_TYPE) ||
+      g_error_matches(error, WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD);
   gboolean handled = TRUE;
   GuardCallback([&] { handled = Self(self)->LoadFailed(uri ? uri : "", error ? error->message : "", !quiet); });
   return handled;
@@ -258,7 +262,8 @@ bool TWebKitView::IsDescendant(HWND window) const {
 
 void TWebKitView::SetBounds(const TRect& formRect) {
   if (!box_) return;
-  if (GtkWidget* parent = gtk_widget_get_parent(box_)) gtk_fixed_move(GTK_FIXED(parent), box_, formRect.Left, formRect.Top);
+  if (GtkWidget* parent = gtk_widget_get_parent(box_))
+    gtk_fixed_move(GTK_FIXED(parent), box_, formRect.Left, formRect.Top);
   gtk_widget_set_size_request(box_, std::max(0, formRect.Width()), std::max(0, formRect.Height()));
 }
 
@@ -273,7 +278,8 @@ void TWebKitView::LoadCommitted() {
   WebKitWebResource* resource = webkit_web_view_get_main_resource(view_);
   WebKitURIResponse* response = resource ? webkit_web_resource_get_response(resource) : nullptr;
   // The blank page has no response, and is an empty HTML document.
-  html_ = response ? IsHtmlType(webkit_uri_response_get_mime_type(response)) : g_str_has_prefix(LocationURL().c_str(), "about:");
+  html_ = response ? IsHtmlType(webkit_uri_response_get_mime_type(response))
+                   : g_str_has_prefix(LocationURL().c_str(), "about:");
   failed_ = !error_uri_.empty() && LocationURL() == error_uri_;
   error_uri_.clear();
 }
@@ -292,7 +298,8 @@ bool TWebKitView::LoadFailed(const std::string& uri, const std::string& reason, 
   gchar* text = g_markup_escape_text(reason.c_str(), -1);
   gchar* page = g_strdup_printf("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>无法显示此页</title></head>"
                                 "<body style=\"font-family:sans-serif;margin:3em\"><h2>无法显示此页</h2><p>%s</p>"
-                                "</body></html>", text);
+                                "</body></html>",
+                                text);
   error_uri_ = uri;
   webkit_web_view_load_alternate_html(view_, page, uri.c_str(), nullptr);
   g_free(page);

@@ -55,15 +55,15 @@ public:
 private:
   TWebBrowser& pane_;
   TWebViewEvents events_;
-  GtkWidget* box_ = nullptr;      // the pane's own window
-  WebKitWebView* view_ = nullptr; // inside it
+  GtkWidget* box_ = nullptr;                    // the pane's own window
+  WebKitWebView* view_ = nullptr;               // inside it
   WebKitUserContentManager* content_ = nullptr; // its script's reports come through here
   // The resolved "href" of the element that has the focus in the page, as its script reports it.
   std::optional<std::string> focus_href_;
-  bool html_ = false;   // the committed document is HTML
-  bool failed_ = false; // it is the error page of a failed load
+  bool html_ = false;      // the committed document is HTML
+  bool failed_ = false;    // it is the error page of a failed load
   bool committed_ = false; // the load under way has shown its document
-  std::string error_uri_; // the address whose error page is on its way
+  std::string error_uri_;  // the address whose error page is on its way
 };
 
 // The factory main() installs with TWebBrowser::SetFactory.
