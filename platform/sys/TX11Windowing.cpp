@@ -61,6 +61,9 @@ HWND TX11Windowing::GetForegroundWindow() {
   int revert = 0;
   XGetInputFocus(display, &focus, &revert);
   if (focus == None || focus == PointerRoot || focus == root) return 0;
+  // The window that holds the focus stays inside the same top-level window: the walk up to it is
+  // made once for each new focus, not at every call.
+  if (focus == last_focus_) return last_top_level_;
   // The focus may rest on a child of the program's window; the answer is the program's own
   // top-level window, the one that carries WM_STATE, or else the one just below the root.
   Window result = 0;
@@ -87,6 +90,8 @@ HWND TX11Windowing::GetForegroundWindow() {
       w = parent;
     }
   });
+  last_focus_ = focus;
+  last_top_level_ = HWND(result);
   return HWND(result);
 }
 

@@ -19,4 +19,6 @@ private:
   bool ManagerRuns();
 
   TXConnection connection_;
+  unsigned long last_focus_ = 0;
+  HWND last_top_level_ = 0;
 };

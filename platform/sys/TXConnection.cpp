@@ -16,6 +16,12 @@ int TrapHandler(Display* display, XErrorEvent* error) {
   return gPreviousHandler ? gPreviousHandler(display, error) : 0;
 }
 
+// Waits until the server has handled every request sent so far, unless it has already answered
+// the last one: a round trip less for each trapped call that follows another.
+void SyncUnlessHandled(Display* display) {
+  if (XNextRequest(display) - 1 != LastKnownRequestProcessed(display)) XSync(display, False);
+}
+
 } // namespace
 
 TXConnection::~TXConnection() {
@@ -38,7 +44,7 @@ Display* TXConnection::Get() {
 bool TXConnection::Trapped(const std::function<void(Display*)>& work) {
   Display* display = Get();
   if (!display) return false;
-  XSync(display, False);
+  SyncUnlessHandled(display);
   Display* outerDisplay = gTrapDisplay;
   bool outerFailed = gTrapFailed;
   gTrapDisplay = display;
@@ -46,7 +52,7 @@ bool TXConnection::Trapped(const std::function<void(Display*)>& work) {
   XErrorHandler previous = XSetErrorHandler(TrapHandler);
   if (previous != TrapHandler) gPreviousHandler = previous;
   work(display);
-  XSync(display, False);
+  SyncUnlessHandled(display);
   bool ok = !gTrapFailed;
   if (previous != TrapHandler) XSetErrorHandler(previous);
   gTrapDisplay = outerDisplay;
