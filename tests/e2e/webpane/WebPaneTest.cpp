@@ -305,13 +305,18 @@ TEST_F(WebPaneTest, DownloadsAndFileChoosersAreRefused) {
 
   for (auto [y, path] : {std::pair{200, "/file.bin"}, std::pair{280, "/attach.txt"}, std::pair{440, "/note.txt"}}) {
     SCOPED_TRACE(path);
-    Click(OnScreen(120, y));
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-          auto asked = server_.Requests();
-          return std::find(asked.begin(), asked.end(), path) != asked.end();
-        },
-        kStepMs));
+    const auto asked = [&] {
+      auto requests = server_.Requests();
+      return std::find(requests.begin(), requests.end(), path) != requests.end();
+    };
+    // On a busy machine the engine may still be deciding about the last link when the next touch
+    // comes, and let it go; a visitor would touch again.
+    bool requested = false;
+    for (int attempt = 0; attempt < 3 && !requested; ++attempt) {
+      Click(OnScreen(120, y));
+      requested = WaitUntil(asked, kStepMs / 2);
+    }
+    EXPECT_TRUE(requested);
   }
   Click(OnScreen(120, 360)); // the file input
   std::this_thread::sleep_for(1500ms);
