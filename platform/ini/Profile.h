@@ -6,13 +6,17 @@
 // matched case-insensitively within its folder.
 //
 // Reading. A file that is missing or cannot be read reads as empty. Lines end in CR, LF or CRLF;
-// blanks around names and values are trimmed; a line that starts with ';' is a comment; a header's
-// name ends at its first ']'. Names match case-insensitively; the first section of a name and, in
-// it, the first key of a name win. A key line needs an '=' and a name.
+// blanks around names and values in the file are trimmed, but only spaces around the names that a
+// caller passes; a line that starts with ';' is a comment; a line that starts with '[' is a header,
+// its name ending at its first ']' or, without one, with the line. Names match case-insensitively;
+// the first section of a name and, in it, the first key of a name win. A key line needs an '=';
+// a line "=value" is the key "", which a reader finds but a writer may not write.
 //
 // Writing. The file is edited in place (every byte that the change does not touch is kept) and
 // replaced atomically. A write that the file could not hold as given (a line break in a value or a
-// name, a key that would read as a comment or header) is refused rather than written mangled.
+// name, a key that would read as a comment or header, a name that would read back without a tab at
+// its end) is refused rather than written mangled. A value replaced on a last line without a line
+// end gets one.
 
 // Copies the value of key into buf, without the blanks around it and without one pair of matching
 // enclosing quotes, cut to size - 1 bytes and NUL-terminated; returns the number of bytes copied. An

@@ -7,16 +7,23 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
+// A name whose ends, once its spaces are gone, are other blanks: the file would trim those on reading,
+// so the name written would not find itself again.
+bool HasBlankEnds(std::string_view name) {
+  return !name.empty() && (TProfileFile::IsBlank(name.front()) || TProfileFile::IsBlank(name.back()));
+}
+
 } // namespace
 
 bool TProfileFile::IsWritableSection(std::string_view section) {
-  return !HasLineBreak(section) && section.find(']') == std::string_view::npos;
+  section = TrimSpaces(section);
+  return !HasLineBreak(section) && section.find(']') == std::string_view::npos && !HasBlankEnds(section);
 }
 
 bool TProfileFile::IsWritableKey(std::string_view key) {
-  key = Trim(key);
+  key = TrimSpaces(key);
   return !key.empty() && key.front() != ';' && key.front() != '[' && !HasLineBreak(key) &&
-         key.find('=') == std::string_view::npos;
+         key.find('=') == std::string_view::npos && !HasBlankEnds(key);
 }
 
 bool TProfileFile::IsWritableValue(std::string_view value) { return !HasLineBreak(value); }
@@ -62,13 +69,16 @@ TProfileFile::TLine TProfileFile::ParseLine(size_t begin, size_t end, size_t nex
   };
   if (text.front() == ';') {
     line.kind = TKind::Comment;
-  } else if (size_t close = text.find(']'); text.front() == '[' && close != std::string_view::npos) {
-    // The name ends at the first ']'; whatever follows on the line is ignored.
+  } else if (text.front() == '[') {
+    // The name ends at the first ']', whatever follows it on the line being ignored; a header that
+    // lost its ']' names its section all the same.
     line.kind = TKind::Header;
-    setName(text.substr(1, close - 1));
+    const size_t close = text.find(']');
+    setName(text.substr(1, close == std::string_view::npos ? close : close - 1));
   } else if (size_t eq = text.find('='); eq != std::string_view::npos) {
+    // A line "=value" is the key "".
+    line.kind = TKind::Key;
     setName(text.substr(0, eq));
-    line.kind = line.nameBegin == line.nameEnd ? TKind::Other : TKind::Key;
     // An empty value begins after all the blanks that follow the '=', so that writing an
     // empty value again changes nothing.
     line.afterEquals = first + eq + 1;
@@ -94,14 +104,14 @@ std::string_view TProfileFile::ValueOf(const TLine& line) const {
 }
 
 const TProfileFile::TSection* TProfileFile::FindSection(std::string_view name) const {
-  name = Trim(name);
+  name = TrimSpaces(name);
   for (const TSection& s : sections_)
     if (SameName(Name(lines_[s.header]), name)) return &s;
   return nullptr;
 }
 
 const TProfileFile::TLine* TProfileFile::FindKey(const TSection& section, std::string_view key) const {
-  key = Trim(key);
+  key = TrimSpaces(key);
   for (size_t i = section.header + 1; i < section.end; ++i)
     if (lines_[i].kind == TKind::Key && SameName(Name(lines_[i]), key)) return &lines_[i];
   return nullptr;
@@ -118,7 +128,7 @@ std::vector<std::string_view> TProfileFile::KeyNames(std::string_view section) c
   std::vector<std::string_view> names;
   if (const TSection* s = FindSection(section))
     for (size_t i = s->header + 1; i < s->end; ++i)
-      if (lines_[i].kind == TKind::Key) names.push_back(Name(lines_[i]));
+      if (lines_[i].kind == TKind::Key && lines_[i].nameBegin != lines_[i].nameEnd) names.push_back(Name(lines_[i]));
   return names;
 }
 
@@ -143,8 +153,8 @@ std::vector<std::string_view> TProfileFile::SectionNames() const {
 }
 
 bool TProfileFile::SetValue(std::string_view section, std::string_view key, std::string_view value) {
-  section = Trim(section);
-  key = Trim(key);
+  section = TrimSpaces(section);
+  key = TrimSpaces(key);
   const TSection* s = FindSection(section);
   if (!s) {
     if (!text_.empty() && text_.back() != '\n' && text_.back() != '\r') text_ += kLineEnd;
@@ -156,6 +166,8 @@ bool TProfileFile::SetValue(std::string_view section, std::string_view key, std:
     // so writing the same value again changes nothing.
     const size_t from = !value.empty() && IsBlank(value.front()) ? line->afterEquals : line->valueBegin;
     if (std::string_view(text_).substr(from, line->end - from) == value) return false;
+    // The last line of a file may have no line end; the line written gets one.
+    if (line->next == line->end) text_.insert(line->end, kLineEnd);
     text_.replace(from, line->end - from, value);
   } else {
     size_t last = s->header;
@@ -173,7 +185,7 @@ bool TProfileFile::SetValue(std::string_view section, std::string_view key, std:
 bool TProfileFile::DeleteKey(std::string_view section, std::string_view key) {
   const TSection* s = FindSection(section);
   if (!s) return false;
-  key = Trim(key);
+  key = TrimSpaces(key);
   bool changed = false;
   // From the back, so that the offsets of the lines still to go stay valid.
   for (size_t i = s->end; i-- > s->header + 1;) {
@@ -188,7 +200,7 @@ bool TProfileFile::DeleteKey(std::string_view section, std::string_view key) {
 }
 
 bool TProfileFile::DeleteSection(std::string_view section) {
-  section = Trim(section);
+  section = TrimSpaces(section);
   bool changed = false;
   for (size_t i = sections_.size(); i-- > 0;) {
     const TSection& s = sections_[i];

@@ -9,8 +9,9 @@
 // do. An edit changes only the bytes it must, so comments, blank lines, the order of lines, the line
 // ends and the spelling of existing names all survive a save.
 //
-// Names (of sections and keys) compare case-insensitively in ASCII, after the caller's blanks are
-// trimmed. Only the first section of a name counts, and in it only the first key of a name.
+// Names (of sections and keys) compare case-insensitively in ASCII, after the caller's spaces are
+// trimmed (a tab at either end stays part of the caller's name). Only the first section of a name
+// counts, and in it only the first key of a name.
 class TProfileFile {
 public:
   explicit TProfileFile(std::string text = {});
@@ -19,7 +20,8 @@ public:
 
   // The value of the key, blanks trimmed, quotes kept; nothing when the section or key is absent.
   std::optional<std::string_view> Value(std::string_view section, std::string_view key) const;
-  // The names of the section's keys in file order; empty when the section is absent.
+  // The names of the section's keys in file order, the empty name left out (in a list of names it
+  // would read as the list's end); empty when the section is absent.
   std::vector<std::string_view> KeyNames(std::string_view section) const;
   // The section's lines other than blanks and comments: "name=value" for keys, the bare text else.
   std::vector<std::string> Entries(std::string_view section) const;
@@ -43,6 +45,11 @@ public:
 
   // Besides the usual blanks, Ctrl-Z counts: files that passed through DOS tools end in one.
   static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1A'; }
+  static std::string_view TrimSpaces(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+  }
   static std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);

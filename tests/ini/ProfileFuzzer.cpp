@@ -102,7 +102,7 @@ void CheckedWrite(const char* section, const char* key, const char* value, const
   else
     CHECK(Get(section, nullptr, file).empty());
   for (size_t i = 0; key && i < keys.size(); ++i)
-    if (!TProfileFile::SameName(keys[i], TProfileFile::Trim(key)))
+    if (!TProfileFile::SameName(keys[i], TProfileFile::TrimSpaces(key)))
       CHECK(Get(section, keys[i].c_str(), file) == values[i]);
   CHECK(WritePrivateProfileStringA(section, key, value, file.c_str()) == 1);
   CHECK(ReadFile(file) == after);

@@ -46,7 +46,9 @@ TEST(ProfileRead, ValuesAsWindowsReadsThem) {
       {"mixed line ends, no last", "[Common]\r\nA=1\nB=2\rC=3", "Common", "C", "", 64, "3\0"s, 1},
       {"blanks around names and value", "  [Common]  \n \t Homepage  =  a b \t\n", "Common", "Homepage", "", 64,
        "a b\0"s, 3},
-      {"caller's blanks trimmed", "[Common]\nHomepage=a\n", " Common ", "\tHomepage ", "", 64, "a\0"s, 1},
+      {"caller's spaces trimmed", "[Common]\nHomepage=a\n", " Common ", "  Homepage ", "", 64, "a\0"s, 1},
+      {"a tab is part of the caller's section", "[S]\nK=a\n", "\tS", "K", "d", 64, "d\0"s, 1},
+      {"a tab is part of the caller's key", "[S]\nK=a\n", "S", "K\t", "d", 64, "d\0"s, 1},
       {"blanks inside the brackets", "[ Common ]\nHomepage=a\n", "Common", "Homepage", "", 64, "a\0"s, 1},
       {"double quotes removed", "[Common]\nK=\"  a b \"\n", "Common", "K", "", 64, "  a b \0"s, 6},
       {"single quotes removed", "[Common]\nK='x'\n", "Common", "K", "", 64, "x\0"s, 1},
@@ -61,7 +63,11 @@ TEST(ProfileRead, ValuesAsWindowsReadsThem) {
       {"commented-out key absent", "[Common]\n ;K=1\n", "Common", "K", "d", 64, "d\0"s, 1},
       {"header name ends at first ]", "[Com]mon]\nK=1\n", "Com", "K", "", 64, "1\0"s, 1},
       {"text after the header ignored", "[Common] ; settings\nK=1\n", "Common", "K", "", 64, "1\0"s, 1},
-      {"header without ] is no header", "[Other]\nK=0\n[Common\nK=1\n", "Common", "K", "d", 64, "d\0"s, 1},
+      {"header without ] names the section", "[Other]\nK=0\n[Common\nK=1\n", "Common", "K", "d", 64, "1\0"s, 1},
+      {"header without ], blanks after the name", "[S   \r\nK=V\r\n", "S", "K", "d", 64, "V\0"s, 1},
+      {"a line '=value' is the key \"\"", "[S]\nK=1\n=v\n", "S", "", "d", 64, "v\0"s, 1},
+      {"key \"\" with blanks around", "[S]\n \t= v \n", "S", " ", "d", 64, "v\0"s, 1},
+      {"the first key \"\" wins", "[S]\n=1\n=2\n", "S", "", "d", 64, "1\0"s, 1},
       {"first section wins", "[Common]\nA=1\n[Common]\nA=2\nB=3\n", "Common", "A", "", 64, "1\0"s, 1},
       {"later section of that name unseen", "[Common]\nA=1\n[Common]\nB=3\n", "Common", "B", "d", 64, "d\0"s, 1},
       {"first key wins", "[Common]\nA=1\nA=2\n", "Common", "A", "", 64, "1\0"s, 1},
@@ -104,6 +110,7 @@ TEST(ProfileRead, ListsOfNames) {
        20},
       {"section names cut", file, nullptr, nullptr, "", 12, "Common\0Oth\0\0"s, 10},
       {"no sections", "K=1\n", nullptr, nullptr, "", 64, "\0"s, 0},
+      {"a header without ] listed", "[A]\n[Open  \nK=1\n", nullptr, nullptr, "", 64, "A\0Open\0\0"s, 7},
   };
   TTempFolder folder;
   for (const TReadCase& c : cases) Check(folder, c, ReadString);
@@ -116,6 +123,7 @@ TEST(ProfileRead, SectionEntries) {
   const TReadCase cases[] = {
       {"entries trimmed, quotes kept, bare lines as they are", "[S]\n A = 1 \n;c\n\nB='2'\nbare line\n[T]\nC=3\n", "S",
        nullptr, nullptr, 64, "A=1\0B='2'\0bare line\0\0"s, 20},
+      {"an entry without a name", "[S]\n = v \nA=1\n", "S", nullptr, nullptr, 64, "=v\0A=1\0\0"s, 7},
       {"entries cut", "[S]\nA=1\nB=2\n", "S", nullptr, nullptr, 7, "A=1\0B\0\0"s, 5},
       {"missing section", "[T]\nC=3\n", "S", nullptr, nullptr, 64, "\0"s, 0},
   };
