@@ -231,8 +231,10 @@ std::string TWebKitView::LocationURL() const {
 
 bool TWebKitView::HasHtmlDocument() const { return view_ && html_ && !failed_; }
 
+// The page's script reports the focus, and the page can report anything: an address the page could
+// not have gone to itself counts as no address.
 bool TWebKitView::ActiveElementHref(std::string& href) const {
-  if (!view_ || !focus_href_) return false;
+  if (!view_ || !focus_href_ || !PageMayOpen(page_uri_, *focus_href_)) return false;
   href = *focus_href_;
   return true;
 }
@@ -275,6 +277,7 @@ void TWebKitView::LoadCommitted() {
   // A new document: nothing in it has the focus yet.
   focus_href_.reset();
   committed_ = true;
+  page_uri_ = LocationURL();
   WebKitWebResource* resource = webkit_web_view_get_main_resource(view_);
   WebKitURIResponse* response = resource ? webkit_web_resource_get_response(resource) : nullptr;
   // The blank page has no response, and is an empty HTML document.
@@ -309,13 +312,15 @@ bool TWebKitView::LoadFailed(const std::string& uri, const std::string& reason, 
 
 void TWebKitView::NewWindowRequested(const std::string& url) {
   bool cancel = false;
-  if (events_.NewWindow) events_.NewWindow(url, cancel);
+  // The handler hears of every request, but not of an address the page could not go to itself.
+  if (events_.NewWindow) events_.NewWindow(PageMayOpen(page_uri_, url) ? url : std::string(), cancel);
 }
 
 void TWebKitView::FocusReported(const std::optional<std::string>& href) { focus_href_ = href; }
 
 void TWebKitView::ProcessEnded() {
   focus_href_.reset();
+  page_uri_.clear();
   html_ = committed_ = false;
   if (events_.ProcessCrashed) events_.ProcessCrashed();
 }

@@ -17,8 +17,9 @@ typedef struct _WebKitUserContentManager WebKitUserContentManager;
 // The view is kept to the page: the engine's own context menu, downloads, file choosers, printing,
 // permission requests (camera, microphone, location, notifications), full-screen requests that
 // would take the window out of its place, the inspector and new windows are all refused; a page
-// that asks for a new window raises NewWindow instead. Its data (cookies, storage, cache) lives
-// in memory only and ends with the program.
+// that asks for a new window raises NewWindow instead, with no address that the page could not
+// have gone to itself. Its data (cookies, storage, cache) lives in memory only and ends with the
+// program.
 class TWebKitView : public IWebView {
 public:
   TWebKitView(TWebBrowser& pane, TWebViewEvents events);
@@ -60,6 +61,7 @@ private:
   WebKitUserContentManager* content_ = nullptr; // its script's reports come through here
   // The resolved "href" of the element that has the focus in the page, as its script reports it.
   std::optional<std::string> focus_href_;
+  std::string page_uri_;   // the address of the document the pane shows, as it was committed
   bool html_ = false;      // the committed document is HTML
   bool failed_ = false;    // it is the error page of a failed load
   bool committed_ = false; // the load under way has shown its document

@@ -1,0 +1,86 @@
+// A visitor never leaves the page for another window, a menu, a native dialog, a local file or
+// another program, whatever the page asks for.
+#include "KioskFixture.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// The pane starts 10 pixels in from the top and left edges of the screen.
+TPoint InPage(int x, int y) { return {10 + x, 10 + y}; }
+
+// The text with every byte but letters, digits and those in "keep" written as %XX.
+std::string Escaped(const std::string& text, const std::string& keep) {
+  static const char* const hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text)
+    if (std::isalnum(c) || keep.find(char(c)) != std::string::npos)
+      out += char(c);
+    else
+      out += {'%', hex[c >> 4], hex[c & 15]};
+  return out;
+}
+
+} // namespace
+
+class EscapeTest : public KioskTest {
+protected:
+  // A local file that tells the page server when it is shown.
+  std::string LocalFile() {
+    const std::string path = InstallDir() + "/local.html";
+    std::ofstream(path) << "<!DOCTYPE html><img src=\"" << Page("report?loaded=local") << "\">";
+    return "file://" + Escaped(path, "/-._~");
+  }
+
+  bool SawReport(const std::string& report) {
+    const std::vector<std::string> lines = ServerLines();
+    return std::find(lines.begin(), lines.end(), "report " + report) != lines.end();
+  }
+
+  void Home(const std::string& page) {
+    Touch(BarPoint(16 + 40, 4 + 25)); // 首页
+    ASSERT_TRUE(WaitForReport("loaded=" + page));
+  }
+};
+
+TEST_F(EscapeTest, AWebPageNeverGetsTheKioskToALocalFileAScriptOrAnotherProgram) {
+  const std::string local = LocalFile();
+  Settings({"Homepage=" + Page("escape.html?file=" + Escaped(local, ""))});
+  ASSERT_NE(StartKiosk(), 0u);
+  ASSERT_TRUE(WaitForReport("loaded=escape"));
+
+  // The page asks for a window of its own address, then for one of a local file, whose address
+  // would win if the pane went to it.
+  Touch(InPage(40 + 100, 40 + 30));
+  EXPECT_TRUE(WaitForReport("target=after")) << "the pane did not stay with the page's own address";
+
+  // The focused link leads where the page could not go: the page's own request opens instead.
+  const struct {
+    const char* name;
+    int top;
+  } links[] = {{"js", 120}, {"filelink", 200}, {"mailto", 280}};
+  for (const auto& link : links) {
+    Home("escape");
+    Touch(InPage(40 + 100, link.top + 30));
+    EXPECT_TRUE(WaitForReport(std::string("target=") + link.name)) << link.name << ": the request did not open";
+  }
+  EXPECT_FALSE(SawReport("ran=js")) << "the focused link's script ran";
+  EXPECT_FALSE(SawReport("loaded=local")) << "the pane showed the local file";
+}
+
+// The rule is the page's own: a local home page may open a local file beside it.
+TEST_F(EscapeTest, ALocalHomePageOpensALocalFileBesideIt) {
+  LocalFile();
+  std::ofstream(InstallDir() + "/opener.html")
+      << "<!DOCTYPE html><body style=\"margin:0\"><button style=\"position:absolute;left:40px;top:40px;width:300px;"
+         "height:60px\" onclick=\"window.open('local.html', '_blank')\">open</button>"
+         "<img src=\"" << Page("report?loaded=opener") << "\"></body>";
+  Settings({"Homepage=" + InstallDir() + "/opener.html"});
+  ASSERT_NE(StartKiosk(), 0u);
+  ASSERT_TRUE(WaitForReport("loaded=opener"));
+  Touch(InPage(40 + 100, 40 + 30));
+  EXPECT_TRUE(WaitForReport("loaded=local")) << "the local page could not open the local file beside it";
+}
