@@ -2,6 +2,8 @@
 // another program, whatever the page asks for.
 #include "KioskFixture.h"
 
+#include <X11/keysym.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -83,4 +85,31 @@ TEST_F(EscapeTest, ALocalHomePageOpensALocalFileBesideIt) {
   ASSERT_TRUE(WaitForReport("loaded=opener"));
   Touch(InPage(40 + 100, 40 + 30));
   EXPECT_TRUE(WaitForReport("loaded=local")) << "the local page could not open the local file beside it";
+}
+
+// The pane's script dialogs are the engine's own widgets inside the view; their text field has
+// GTK's menu (Cut, Copy, Paste, Insert Emoji), which would open as a window of its own.
+TEST_F(EscapeTest, TheScriptDialogsOfThePageOpenNoMenu) {
+  Settings({"Homepage=" + Page("dialog.html")});
+  ASSERT_NE(StartKiosk(), 0u);
+  ASSERT_TRUE(WaitForReport("loaded=dialog"));
+  const std::vector<XWindow> before = RootChildren();
+
+  // The dialog stands in the middle of the pane, its text field a little below the middle.
+  const TPoint middle = InPage((x_.Width() - 20) / 2, (x_.Height() - 10 - kBarHeight) / 2);
+  const TPoint field = {middle.X, middle.Y + 25};
+  Touch(InPage(40 + 100, 40 + 30));
+  ASSERT_TRUE(WaitForReport("dialog=open"));
+  ASSERT_TRUE(WaitUntil([&] { return (x_.PixelAt(field.X, field.Y) & 0xFFFFFF) == 0xFFFFFF; }, 10000))
+      << "the prompt did not show";
+
+  // The right button on the dialog's title, its text and its field, then the menu key in the
+  // field. The answer typed after them reaches the field only if no menu took the keys.
+  for (const TPoint p : {TPoint{middle.X, middle.Y - 95}, TPoint{middle.X, middle.Y - 50}, field})
+    x_.Click(p.X, p.Y, 3);
+  ASSERT_TRUE(x_.Key(XK_Menu));
+  ASSERT_TRUE(x_.Type("abc"));
+  ASSERT_TRUE(x_.Key(XK_Return));
+  EXPECT_TRUE(WaitForReport("answer=abc")) << "the answer did not reach the dialog";
+  EXPECT_EQ(RootChildren(), before) << "a menu opened";
 }

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/backend/gtk/TGtkBackend.h"
+#include "platform/backend/gtk/webkit/PaneMenuGuard.h"
 #include "platform/backend/gtk/webkit/PaneScript.h"
 #include "platform/backend/gtk/webkit/WebAddress.h"
 
@@ -148,6 +149,7 @@ TWebKitView::TWebKitView(TWebBrowser& pane, TWebViewEvents events) : pane_(pane)
   if (!backend || !container || !GTK_IS_FIXED(container))
     throw std::logic_error("the web pane needs a form on the GTK backend");
 
+  InstallPaneMenuGuard();
   content_ = webkit_user_content_manager_new();
   WebKitUserContentManager* content = content_;
   g_signal_connect(content, (std::string("script-message-received::") + kPaneScriptChannel).c_str(),

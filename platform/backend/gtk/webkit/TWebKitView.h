@@ -14,12 +14,13 @@ typedef struct _WebKitUserContentManager WebKitUserContentManager;
 // pane itself. The pointer buttons go through the application's message filter before the engine
 // sees them.
 //
-// The view is kept to the page: the engine's own context menu, downloads, file choosers, printing,
-// permission requests (camera, microphone, location, notifications), full-screen requests that
-// would take the window out of its place, the inspector and new windows are all refused; a page
-// that asks for a new window raises NewWindow instead, with no address that the page could not
-// have gone to itself. Its data (cookies, storage, cache) lives in memory only and ends with the
-// program.
+// The view is kept to the page: the engine's own context menu and those of the widgets it puts
+// inside the view (its script dialogs), downloads, file choosers, printing, permission requests
+// (camera, microphone, location, notifications),
+// full-screen requests that would take the window out of its place, the inspector and new windows
+// are all refused; a page that asks for a new window raises NewWindow instead, with no address that
+// the page could not have gone to itself. Its data
+// (cookies, storage, cache) lives in memory only and ends with the program.
 class TWebKitView : public IWebView {
 public:
   TWebKitView(TWebBrowser& pane, TWebViewEvents events);
