@@ -113,3 +113,27 @@ TEST_F(EscapeTest, TheScriptDialogsOfThePageOpenNoMenu) {
   EXPECT_TRUE(WaitForReport("answer=abc")) << "the answer did not reach the dialog";
   EXPECT_EQ(RootChildren(), before) << "a menu opened";
 }
+
+// The colour chooser and the print dialog would be windows of their own; the drop-down list of
+// a <select> is the page's own and keeps working.
+TEST_F(EscapeTest, TheColourChooserAndPrintingOpenNoWindowButTheDropDownListWorks) {
+  Settings({"Homepage=" + Page("dialog.html")});
+  ASSERT_NE(StartKiosk(), 0u);
+  ASSERT_TRUE(WaitForReport("loaded=dialog"));
+  const std::vector<XWindow> before = RootChildren();
+
+  Touch(InPage(40 + 100, 120 + 30)); // <input type=color>
+  ASSERT_TRUE(WaitForReport("color=click"));
+  Touch(InPage(40 + 100, 280 + 30)); // window.print()
+  ASSERT_TRUE(WaitForReport("printed=1"));
+
+  // The list opens as a menu of its own; a choice closes it again.
+  Touch(InPage(40 + 100, 200 + 30));
+  ASSERT_TRUE(WaitUntil([&] { return RootChildren().size() > before.size(); }, 10000)) << "the list did not open";
+  ASSERT_TRUE(x_.Key(XK_Down));
+  ASSERT_TRUE(x_.Key(XK_Return));
+  const std::optional<std::string> choice = WaitForReport("choice=");
+  ASSERT_TRUE(choice) << "the list's choice did not reach the page";
+  EXPECT_NE(*choice, "choice=one");
+  EXPECT_TRUE(WaitUntil([&] { return RootChildren() == before; }, 10000)) << "a window stayed open";
+}

@@ -133,6 +133,17 @@ gboolean OnFileChooser(WebKitWebView*, WebKitFileChooserRequest* request, gpoint
   return TRUE;
 }
 
+gboolean OnColorChooser(WebKitWebView*, WebKitColorChooserRequest* request, gpointer) {
+  webkit_color_chooser_request_cancel(request);
+  return TRUE;
+}
+
+// A site's password dialog, and a server's request for a certificate of the visitor, come in here.
+gboolean OnAuthenticate(WebKitWebView*, WebKitAuthenticationRequest* request, gpointer) {
+  webkit_authentication_request_cancel(request);
+  return TRUE;
+}
+
 gboolean OnPermission(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
   webkit_permission_request_deny(request);
   return TRUE;
@@ -178,6 +189,8 @@ TWebKitView::TWebKitView(TWebBrowser& pane, TWebViewEvents events) : pane_(pane)
   g_signal_connect_swapped(view_, "enter-fullscreen", G_CALLBACK(Refuse), this);
   g_signal_connect_swapped(view_, "leave-fullscreen", G_CALLBACK(Refuse), this);
   g_signal_connect(view_, "run-file-chooser", G_CALLBACK(OnFileChooser), this);
+  g_signal_connect(view_, "run-color-chooser", G_CALLBACK(OnColorChooser), this);
+  g_signal_connect(view_, "authenticate", G_CALLBACK(OnAuthenticate), this);
   g_signal_connect(view_, "permission-request", G_CALLBACK(OnPermission), this);
   g_signal_connect(view_, "key-press-event", G_CALLBACK(OnKeyPress), this);
   WebKitWebInspector* inspector = webkit_web_view_get_inspector(view_);

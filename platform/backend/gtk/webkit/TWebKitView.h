@@ -15,11 +15,11 @@ typedef struct _WebKitUserContentManager WebKitUserContentManager;
 // sees them.
 //
 // The view is kept to the page: the engine's own context menu and those of the widgets it puts
-// inside the view (its script dialogs), downloads, file choosers, printing, permission requests
-// (camera, microphone, location, notifications),
+// inside the view (its script dialogs), downloads, file and colour choosers, printing, password and
+// certificate requests, permission requests (camera, microphone, location, notifications),
 // full-screen requests that would take the window out of its place, the inspector and new windows
 // are all refused; a page that asks for a new window raises NewWindow instead, with no address that
-// the page could not have gone to itself. Its data
+// the page could not have gone to itself. The <select> drop-down lists keep working. Its data
 // (cookies, storage, cache) lives in memory only and ends with the program.
 class TWebKitView : public IWebView {
 public:
