@@ -137,3 +137,32 @@ TEST_F(EscapeTest, TheColourChooserAndPrintingOpenNoWindowButTheDropDownListWork
   EXPECT_NE(*choice, "choice=one");
   EXPECT_TRUE(WaitUntil([&] { return RootChildren() == before; }, 10000)) << "a window stayed open";
 }
+
+// A page that asks for the camera starts the engine's media framework, whose plug-in cache would
+// stay in the visitor's home. The kiosk keeps its caches in a folder of its own, gone at exit.
+TEST_F(EscapeTest, TheMediaFrameworkLeavesNothingBehind) {
+  namespace fs = std::filesystem;
+  const fs::path runtime = x_.TempDir() + "/runtime";
+  auto leftovers = [&](bool inRuntime) {
+    std::vector<std::string> found;
+    std::vector<fs::path> dirs = {fs::path(x_.TempDir()) / "home", fs::path(x_.TempDir()) / "cache"};
+    if (inRuntime) dirs.push_back(runtime);
+    for (const fs::path& dir : dirs) {
+      std::error_code error;
+      for (fs::recursive_directory_iterator it(dir, error), end; !error && it != end; it.increment(error))
+        if (it->path().filename().string().find("gstreamer") != std::string::npos) found.push_back(it->path());
+    }
+    return found;
+  };
+  Settings({"Homepage=" + Page("camera.html")});
+  const XWindow window = StartKiosk();
+  ASSERT_NE(window, 0u);
+  const std::optional<std::string> camera = WaitForReport("camera=", 20000);
+  ASSERT_TRUE(camera) << "the page got no answer";
+  EXPECT_NE(*camera, "camera=granted");
+  EXPECT_EQ(leftovers(false), std::vector<std::string>{}) << "the media framework's cache is in the visitor's folders";
+
+  x_.SendCloseRequest(window);
+  ASSERT_TRUE(Kiosk().Wait(15000)) << "the kiosk did not end";
+  EXPECT_EQ(leftovers(true), std::vector<std::string>{}) << "the cache outlived the kiosk";
+}

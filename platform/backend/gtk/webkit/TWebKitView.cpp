@@ -7,6 +7,8 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/backend/gtk/TGtkBackend.h"
@@ -18,11 +20,26 @@ namespace {
 
 TWebKitView* Self(gpointer p) { return static_cast<TWebKitView*>(p); }
 
+// The engine's helper processes keep caches in the user's cache folder, the media framework its
+// plug-in list above all. A kiosk keeps nothing of a visit: they get a folder of the program's own
+// in the runtime folder, removed when the program ends.
+void UsePrivateCaches() {
+  static std::string folder = std::string(g_get_user_runtime_dir()) + "/tovira-cache-XXXXXX";
+  if (!g_mkdtemp(folder.data())) return;
+  g_setenv("XDG_CACHE_HOME", folder.c_str(), TRUE);
+  g_setenv("GST_REGISTRY_1_0", (folder + "/gstreamer-1.0/registry.bin").c_str(), TRUE);
+  std::atexit([] {
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+  });
+}
+
 // One context for every pane of the program. It is ephemeral: what a visitor leaves behind
 // (cookies, storage, cache) stays in memory and ends with the program, and nothing is written to
 // the user's folders.
 WebKitWebContext* SharedContext() {
   static WebKitWebContext* context = [] {
+    UsePrivateCaches();
     WebKitWebContext* c = webkit_web_context_new_ephemeral();
     // Whatever way a download starts (a link with a download attribute, a response the pane let
     // through), nothing reaches the disk.

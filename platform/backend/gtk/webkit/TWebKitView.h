@@ -20,7 +20,8 @@ typedef struct _WebKitUserContentManager WebKitUserContentManager;
 // full-screen requests that would take the window out of its place, the inspector and new windows
 // are all refused; a page that asks for a new window raises NewWindow instead, with no address that
 // the page could not have gone to itself. The <select> drop-down lists keep working. Its data
-// (cookies, storage, cache) lives in memory only and ends with the program.
+// (cookies, storage, cache) lives in memory only and ends with the program; the caches of the
+// engine's helper processes are kept in a folder of the program's own, removed at exit.
 class TWebKitView : public IWebView {
 public:
   TWebKitView(TWebBrowser& pane, TWebViewEvents events);
