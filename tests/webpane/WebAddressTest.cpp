@@ -45,3 +45,34 @@ TEST(WebAddress, RelativePathOfAnExistingFileIsThatFile) {
   g_free(expected);
   g_free(dir);
 }
+
+TEST(WebAddress, APageMayOpenOnlyWhatItCouldGoToItself) {
+  const char* const web = "http://127.0.0.1:8080/page.html";
+  const char* const local = "file:///opt/tovira/welcome/index.html";
+  const struct {
+    const char* page;
+    const char* address;
+    bool may;
+  } cases[] = {
+      {web, "http://127.0.0.1:8080/other.html", true},
+      {web, "HTTPS://example.com/", true},
+      {web, "about:blank", true},
+      {local, "http://example.com/", true},
+      {local, "file:///opt/tovira/welcome/next.html", true},
+      {web, "file:///etc/passwd", false},
+      {web, "FILE:///etc/passwd", false},
+      {"", "file:///etc/passwd", false},
+      {web, "javascript:alert(1)", false},
+      {local, "JavaScript:alert(1)", false},
+      {web, " javascript:alert(1)", false},
+      {web, "mailto:someone@example.com", false},
+      {web, "ftp://example.com/", false},
+      {web, "data:text/html,<p>x</p>", false},
+      {web, "blob:http://127.0.0.1:8080/1234", false},
+      {web, "about:config", false},
+      {web, "/etc/passwd", false},
+      {web, "www.example.com", false},
+      {web, "", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PageMayOpen(c.page, c.address), c.may) << c.page << " -> [" << c.address << "]";
+}

@@ -3,7 +3,8 @@
 //   window <X id>                     the window is shown
 //   complete <url> html=<0|1>         a document finished loading (then the pane takes the focus)
 //   newwindow <request> href=<href>   a page asked for a new window ("-" for no href); the pane
-//                                     then opens the href, or the request without one
+//                                     then opens the href, or the request without one (neither
+//                                     is there when it leads where the page could not go)
 //   message <hex> inside=<0|1>        a mouse button message the filter saw; right buttons inside
 //                                     the page are dropped
 //   title <text>                      the page's title changed (the pages report through it)
@@ -45,7 +46,8 @@ public:
       std::string href;
       bool has = pane.ActiveElementHref(href);
       std::printf("newwindow %s href=%s\n", request.c_str(), has ? href.c_str() : "-");
-      pane.Navigate(has && !href.empty() ? href : request);
+      if (!has || href.empty()) href = request;
+      if (!href.empty()) pane.Navigate(href);
       cancel = true;
     };
     pane.OnProcessCrashed = [this](TObject*) {

@@ -7,9 +7,12 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/backend/gtk/TGtkBackend.h"
+#include "platform/backend/gtk/webkit/PaneMenuGuard.h"
 #include "platform/backend/gtk/webkit/PaneScript.h"
 #include "platform/backend/gtk/webkit/WebAddress.h"
 
@@ -17,11 +20,26 @@ namespace {
 
 TWebKitView* Self(gpointer p) { return static_cast<TWebKitView*>(p); }
 
+// The engine's helper processes keep caches in the user's cache folder, the media framework its
+// plug-in list above all. A kiosk keeps nothing of a visit: they get a folder of the program's own
+// in the runtime folder, removed when the program ends.
+void UsePrivateCaches() {
+  static std::string folder = std::string(g_get_user_runtime_dir()) + "/tovira-cache-XXXXXX";
+  if (!g_mkdtemp(folder.data())) return;
+  g_setenv("XDG_CACHE_HOME", folder.c_str(), TRUE);
+  g_setenv("GST_REGISTRY_1_0", (folder + "/gstreamer-1.0/registry.bin").c_str(), TRUE);
+  std::atexit([] {
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+  });
+}
+
 // One context for every pane of the program. It is ephemeral: what a visitor leaves behind
 // (cookies, storage, cache) stays in memory and ends with the program, and nothing is written to
 // the user's folders.
 WebKitWebContext* SharedContext() {
   static WebKitWebContext* context = [] {
+    UsePrivateCaches();
     WebKitWebContext* c = webkit_web_context_new_ephemeral();
     // Whatever way a download starts (a link with a download attribute, a response the pane let
     // through), nothing reaches the disk.
@@ -132,6 +150,17 @@ gboolean OnFileChooser(WebKitWebView*, WebKitFileChooserRequest* request, gpoint
   return TRUE;
 }
 
+gboolean OnColorChooser(WebKitWebView*, WebKitColorChooserRequest* request, gpointer) {
+  webkit_color_chooser_request_cancel(request);
+  return TRUE;
+}
+
+// A site's password dialog, and a server's request for a certificate of the visitor, come in here.
+gboolean OnAuthenticate(WebKitWebView*, WebKitAuthenticationRequest* request, gpointer) {
+  webkit_authentication_request_cancel(request);
+  return TRUE;
+}
+
 gboolean OnPermission(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
   webkit_permission_request_deny(request);
   return TRUE;
@@ -148,6 +177,7 @@ TWebKitView::TWebKitView(TWebBrowser& pane, TWebViewEvents events) : pane_(pane)
   if (!backend || !container || !GTK_IS_FIXED(container))
     throw std::logic_error("the web pane needs a form on the GTK backend");
 
+  InstallPaneMenuGuard();
   content_ = webkit_user_content_manager_new();
   WebKitUserContentManager* content = content_;
   g_signal_connect(content, (std::string("script-message-received::") + kPaneScriptChannel).c_str(),
@@ -176,6 +206,8 @@ TWebKitView::TWebKitView(TWebBrowser& pane, TWebViewEvents events) : pane_(pane)
   g_signal_connect_swapped(view_, "enter-fullscreen", G_CALLBACK(Refuse), this);
   g_signal_connect_swapped(view_, "leave-fullscreen", G_CALLBACK(Refuse), this);
   g_signal_connect(view_, "run-file-chooser", G_CALLBACK(OnFileChooser), this);
+  g_signal_connect(view_, "run-color-chooser", G_CALLBACK(OnColorChooser), this);
+  g_signal_connect(view_, "authenticate", G_CALLBACK(OnAuthenticate), this);
   g_signal_connect(view_, "permission-request", G_CALLBACK(OnPermission), this);
   g_signal_connect(view_, "key-press-event", G_CALLBACK(OnKeyPress), this);
   WebKitWebInspector* inspector = webkit_web_view_get_inspector(view_);
@@ -231,8 +263,10 @@ std::string TWebKitView::LocationURL() const {
 
 bool TWebKitView::HasHtmlDocument() const { return view_ && html_ && !failed_; }
 
+// The page's script reports the focus, and the page can report anything: an address the page could
+// not have gone to itself counts as no address.
 bool TWebKitView::ActiveElementHref(std::string& href) const {
-  if (!view_ || !focus_href_) return false;
+  if (!view_ || !focus_href_ || !PageMayOpen(page_uri_, *focus_href_)) return false;
   href = *focus_href_;
   return true;
 }
@@ -275,6 +309,7 @@ void TWebKitView::LoadCommitted() {
   // A new document: nothing in it has the focus yet.
   focus_href_.reset();
   committed_ = true;
+  page_uri_ = LocationURL();
   WebKitWebResource* resource = webkit_web_view_get_main_resource(view_);
   WebKitURIResponse* response = resource ? webkit_web_resource_get_response(resource) : nullptr;
   // The blank page has no response, and is an empty HTML document.
@@ -309,13 +344,15 @@ bool TWebKitView::LoadFailed(const std::string& uri, const std::string& reason, 
 
 void TWebKitView::NewWindowRequested(const std::string& url) {
   bool cancel = false;
-  if (events_.NewWindow) events_.NewWindow(url, cancel);
+  // The handler hears of every request, but not of an address the page could not go to itself.
+  if (events_.NewWindow) events_.NewWindow(PageMayOpen(page_uri_, url) ? url : std::string(), cancel);
 }
 
 void TWebKitView::FocusReported(const std::optional<std::string>& href) { focus_href_ = href; }
 
 void TWebKitView::ProcessEnded() {
   focus_href_.reset();
+  page_uri_.clear();
   html_ = committed_ = false;
   if (events_.ProcessCrashed) events_.ProcessCrashed();
 }

@@ -14,11 +14,14 @@ typedef struct _WebKitUserContentManager WebKitUserContentManager;
 // pane itself. The pointer buttons go through the application's message filter before the engine
 // sees them.
 //
-// The view is kept to the page: the engine's own context menu, downloads, file choosers, printing,
-// permission requests (camera, microphone, location, notifications), full-screen requests that
-// would take the window out of its place, the inspector and new windows are all refused; a page
-// that asks for a new window raises NewWindow instead. Its data (cookies, storage, cache) lives
-// in memory only and ends with the program.
+// The view is kept to the page: the engine's own context menu and those of the widgets it puts
+// inside the view (its script dialogs), downloads, file and colour choosers, printing, password and
+// certificate requests, permission requests (camera, microphone, location, notifications),
+// full-screen requests that would take the window out of its place, the inspector and new windows
+// are all refused; a page that asks for a new window raises NewWindow instead, with no address that
+// the page could not have gone to itself. The <select> drop-down lists keep working. Its data
+// (cookies, storage, cache) lives in memory only and ends with the program; the caches of the
+// engine's helper processes are kept in a folder of the program's own, removed at exit.
 class TWebKitView : public IWebView {
 public:
   TWebKitView(TWebBrowser& pane, TWebViewEvents events);
@@ -60,6 +63,7 @@ private:
   WebKitUserContentManager* content_ = nullptr; // its script's reports come through here
   // The resolved "href" of the element that has the focus in the page, as its script reports it.
   std::optional<std::string> focus_href_;
+  std::string page_uri_;   // the address of the document the pane shows, as it was committed
   bool html_ = false;      // the committed document is HTML
   bool failed_ = false;    // it is the error page of a failed load
   bool committed_ = false; // the load under way has shown its document

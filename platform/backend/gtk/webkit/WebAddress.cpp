@@ -19,6 +19,15 @@ bool HasScheme(const std::string& s) {
   return i + 1 >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i + 1]));
 }
 
+std::string SchemeOf(const std::string& address) {
+  gchar* scheme = g_uri_parse_scheme(address.c_str());
+  gchar* lower = scheme ? g_ascii_strdown(scheme, -1) : nullptr;
+  std::string result = lower ? lower : "";
+  g_free(lower);
+  g_free(scheme);
+  return result;
+}
+
 std::string FileAddress(const std::string& path) {
   gchar* absolute = g_canonicalize_filename(path.c_str(), nullptr);
   gchar* uri = g_filename_to_uri(absolute, nullptr, nullptr);
@@ -37,4 +46,11 @@ std::string EngineAddress(const std::string& text) {
   if (HasScheme(s)) return s;
   if (s[0] == '/' || g_file_test(s.c_str(), G_FILE_TEST_EXISTS)) return FileAddress(s);
   return "http://" + s;
+}
+
+bool PageMayOpen(const std::string& page, const std::string& address) {
+  const std::string scheme = SchemeOf(address);
+  if (scheme == "http" || scheme == "https") return true;
+  if (scheme == "file") return SchemeOf(page) == "file";
+  return scheme == "about" && g_ascii_strcasecmp(address.c_str(), "about:blank") == 0;
 }
