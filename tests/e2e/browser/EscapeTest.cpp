@@ -79,7 +79,8 @@ TEST_F(EscapeTest, ALocalHomePageOpensALocalFileBesideIt) {
   std::ofstream(InstallDir() + "/opener.html")
       << "<!DOCTYPE html><body style=\"margin:0\"><button style=\"position:absolute;left:40px;top:40px;width:300px;"
          "height:60px\" onclick=\"window.open('local.html', '_blank')\">open</button>"
-         "<img src=\"" << Page("report?loaded=opener") << "\"></body>";
+         "<img src=\""
+      << Page("report?loaded=opener") << "\"></body>";
   Settings({"Homepage=" + InstallDir() + "/opener.html"});
   ASSERT_NE(StartKiosk(), 0u);
   ASSERT_TRUE(WaitForReport("loaded=opener"));
