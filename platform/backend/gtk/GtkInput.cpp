@@ -110,31 +110,3 @@ intptr_t KeyLParam(const GdkEventKey* event, bool repeat) {
     l |= 1u << 30;
   return intptr_t(l);
 }
-
-uint32_t ButtonMessage(bool press, unsigned button) {
-  switch (button) {
-  case 1: return press ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-  case 2: return press ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-  case 3: return press ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-  default: return 0;
-  }
-}
-
-uintptr_t MouseKeyFlags(unsigned state) {
-  uintptr_t f = 0;
-  if (state & GDK_BUTTON1_MASK) f |= MK_LBUTTON;
-  if (state & GDK_BUTTON2_MASK) f |= MK_MBUTTON;
-  if (state & GDK_BUTTON3_MASK) f |= MK_RBUTTON;
-  if (state & GDK_SHIFT_MASK) f |= MK_SHIFT;
-  if (state & GDK_CONTROL_MASK) f |= MK_CONTROL;
-  return f;
-}
-
-uintptr_t ButtonMessageFlags(unsigned state, unsigned button, bool press) {
-  uintptr_t f = MouseKeyFlags(state);
-  uintptr_t b = button == 1   ? uintptr_t(MK_LBUTTON)
-                : button == 2 ? uintptr_t(MK_MBUTTON)
-                : button == 3 ? uintptr_t(MK_RBUTTON)
-                              : 0;
-  return press ? (f | b) : (f & ~b);
-}

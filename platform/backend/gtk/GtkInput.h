@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/backend/PointerMessages.h"
 #include "platform/ui/Messages.h"
 
 typedef struct _GdkEventKey GdkEventKey;
@@ -14,11 +15,3 @@ uint16_t VirtualKeyFromKeyval(unsigned keyval);
 uint16_t VirtualKeyOfEvent(const GdkEventKey* event);
 // The key message's lParam: repeat count 1, scan code, the Alt bit, previous state, transition.
 intptr_t KeyLParam(const GdkEventKey* event, bool repeat);
-
-// WM_LBUTTONDOWN and the others for GDK buttons 1 to 3; 0 for any other button.
-uint32_t ButtonMessage(bool press, unsigned button);
-// The MK_ flags of a GDK modifier state.
-uintptr_t MouseKeyFlags(unsigned state);
-// The MK_ flags a button message carries: GDK's state is that before the event, the message's
-// that after it (the pressed button is held in a down message, released in an up message).
-uintptr_t ButtonMessageFlags(unsigned state, unsigned button, bool press);

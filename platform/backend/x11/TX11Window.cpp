@@ -13,38 +13,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/backend/PointerMessages.h"
 #include "platform/backend/x11/TX11Backend.h"
 
 namespace {
-
-uint32_t ButtonMessage(bool press, unsigned button) {
-  switch (button) {
-  case Button1: return press ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-  case Button2: return press ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-  case Button3: return press ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-  default: return 0;
-  }
-}
-
-uintptr_t KeyFlags(unsigned state) {
-  uintptr_t flags = 0;
-  if (state & Button1Mask) flags |= MK_LBUTTON;
-  if (state & Button2Mask) flags |= MK_MBUTTON;
-  if (state & Button3Mask) flags |= MK_RBUTTON;
-  if (state & ShiftMask) flags |= MK_SHIFT;
-  if (state & ControlMask) flags |= MK_CONTROL;
-  return flags;
-}
-
-// The flags after the event: X gives the state before it.
-uintptr_t ButtonFlags(unsigned state, unsigned button, bool press) {
-  const uintptr_t bit = button == Button1   ? uintptr_t(MK_LBUTTON)
-                        : button == Button2 ? uintptr_t(MK_MBUTTON)
-                        : button == Button3 ? uintptr_t(MK_RBUTTON)
-                                            : 0;
-  const uintptr_t flags = KeyFlags(state);
-  return press ? flags | bit : flags & ~bit;
-}
 
 constexpr unsigned kButtonsMask = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
 
@@ -338,12 +310,12 @@ void TX11Window::HandleEvent(XEvent& event) {
     if (b.button == Button4 || b.button == Button5) {
       if (!press) break;
       const int notches = b.button == Button4 ? 1 : -1;
-      Post(WM_MOUSEWHEEL, (uintptr_t(uint16_t(int16_t(notches * 120))) << 16) | KeyFlags(b.state), MakeLParam(b.x, b.y),
-           uint32_t(b.time), pt);
+      Post(WM_MOUSEWHEEL, (uintptr_t(uint16_t(int16_t(notches * 120))) << 16) | MouseKeyFlags(b.state),
+           MakeLParam(b.x, b.y), uint32_t(b.time), pt);
       break;
     }
     if (const uint32_t message = ButtonMessage(press, b.button))
-      Post(message, ButtonFlags(b.state, b.button, press), MakeLParam(b.x, b.y), uint32_t(b.time), pt);
+      Post(message, ButtonMessageFlags(b.state, b.button, press), MakeLParam(b.x, b.y), uint32_t(b.time), pt);
     break;
   }
   case MotionNotify: {
@@ -351,7 +323,8 @@ void TX11Window::HandleEvent(XEvent& event) {
     // place in the order.
     SkipToLatestMotion(event);
     const XMotionEvent& m = event.xmotion;
-    if (enabled_) Post(WM_MOUSEMOVE, KeyFlags(m.state), MakeLParam(m.x, m.y), uint32_t(m.time), {m.x_root, m.y_root});
+    if (enabled_)
+      Post(WM_MOUSEMOVE, MouseKeyFlags(m.state), MakeLParam(m.x, m.y), uint32_t(m.time), {m.x_root, m.y_root});
     break;
   }
   case LeaveNotify: {
