@@ -128,7 +128,9 @@ protected:
   void StartProbe(const std::string& address) {
     probe_.reset();
     probe_ = std::make_unique<TChildProcess>(std::vector<std::string>{WEBPANE_PROBE, address}, xvfb_.Environment());
-    ASSERT_TRUE(Expect("window ", kStartMs)) << "the probe did not show its window";
+    const auto shown = Expect("window ", kStartMs);
+    ASSERT_TRUE(shown) << "the probe did not show its window";
+    window_ = std::stoul(shown->substr(7));
   }
 
   // Reads on until a line that starts with prefix; the lines passed stay in the probe's Lines().
@@ -166,6 +168,8 @@ protected:
 
   void Click(TPoint p, unsigned button = 1) { xvfb_.Click(p.X, p.Y, button); }
   void CheckKeysReachThePage();
+
+  XWindow window_ = 0;
 
   // Files a download would have left anywhere the probe may write.
   bool AnyFileNamed(const std::string& name) const {
@@ -289,6 +293,9 @@ TEST_F(WebPaneTest, KeysReachThePageAfterItLoadsUnderAWindowManager) {
 }
 
 void WebPaneTest::CheckKeysReachThePage() {
+  // A window manager hands the new window the focus in its own time; a key pressed before that
+  // goes elsewhere.
+  ASSERT_TRUE(WaitUntil([&] { return xvfb_.FocusIsIn(window_); }, kStepMs)) << "the window never got the focus";
   ASSERT_TRUE(xvfb_.Key(XK_Down));
   EXPECT_TRUE(Expect("title scrolled ", kStepMs)) << "the arrow key did not scroll the page";
 
