@@ -1,6 +1,7 @@
 # Runs at install time (from install(CODE)): writes the sample Tovira.dat into the install folder
 # from TOVIRA_DAT_TEMPLATE, with @HOMEPAGE@ and @SITE@ turned into file: addresses of the welcome
-# page there. An existing Tovira.dat holds the operator's settings and is left as it is.
+# page there. An existing Tovira.dat holds the operator's settings and is left as it is. In a
+# package the file is /etc/tovira/Tovira.dat, and the install folder holds a link to it.
 
 # A path as the path part of a file: address: every byte but the unreserved ones and '/' as %XX.
 function(tovira_uri_path path out)
@@ -26,7 +27,17 @@ cmake_path(ABSOLUTE_PATH TOVIRA_DAT_FOLDER BASE_DIRECTORY "${CMAKE_INSTALL_PREFI
 string(REGEX REPLACE "/+$" "" folder "${folder}")
 tovira_uri_path("${folder}" uri_folder)
 
-set(target "$ENV{DESTDIR}${folder}/Tovira.dat")
+# A package (made by cpack) keeps the settings where the system keeps settings, as a file that an
+# upgrade does not overwrite once the operator has changed it, and the program folder's Tovira.dat is
+# a link to it: the programs read and write through the link.
+get_property(role GLOBAL PROPERTY CMAKE_ROLE)
+if(role STREQUAL "CPACK")
+  set(target "$ENV{DESTDIR}/etc/tovira/Tovira.dat")
+  file(MAKE_DIRECTORY "$ENV{DESTDIR}${folder}")
+  file(CREATE_LINK /etc/tovira/Tovira.dat "$ENV{DESTDIR}${folder}/Tovira.dat" SYMBOLIC)
+else()
+  set(target "$ENV{DESTDIR}${folder}/Tovira.dat")
+endif()
 if(EXISTS "${target}")
   message(STATUS "Kept: ${target}")
   return()
