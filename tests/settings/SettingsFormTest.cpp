@@ -170,6 +170,8 @@ struct TCloseCase {
   bool closed;
 };
 
+void PrintTo(const TCloseCase& c, std::ostream* os) { *os << c.what; }
+
 class CloseTest : public SettingsTest, public ::testing::WithParamInterface<TCloseCase> {
 public:
   static constexpr const char* kFile = "Homepage=http://kiosk.example/\r\nShutdownTime=18:00\r\nIdleMinutes=5\r\n";
