@@ -224,7 +224,14 @@ void TForm::SetActiveControl(TWinControl* c) {
   TWinControl* old = active_control_;
   active_control_ = c;
   if (old) {
-    old->DoExit();
+    try {
+      old->DoExit();
+    } catch (...) {
+      // The control refused to let the focus go (an incomplete masked entry): it keeps it, and
+      // the one it was to go to never had it.
+      active_control_ = old;
+      throw;
+    }
     old->Invalidate();
   }
   if (c && c == active_control_) {

@@ -186,6 +186,12 @@ void TFormInput::KeyMessage(const TMsg& msg) {
   }
   case WM_CHAR: {
     uint32_t ch = uint32_t(msg.wParam);
+    // A character typed with Alt is a system character: it picks an accelerator and is never
+    // text, so an edit with the focus does not take it.
+    if ((shift & ssAlt) && ch >= 0x20) {
+      form_.CMDialogChar(ch);
+      break;
+    }
     if (preview) {
       form_.KeyPress(ch);
       if (!ch) return;

@@ -74,7 +74,7 @@ bool TMaskEdit::IsComplete() const {
   return true;
 }
 
-void TMaskEdit::Parse(const std::string& text) {
+bool TMaskEdit::Parse(const std::string& text) {
   int n = int(positions_.size());
   buffer_.assign(n, blank_);
   std::string data;
@@ -90,13 +90,19 @@ void TMaskEdit::Parse(const std::string& text) {
       data += positions_[i].literal ? positions_[i].kind : (k < int(t.size()) ? t[k++] : ' ');
   }
   if (right_align_ && int(data.size()) < n) data.insert(0, n - data.size(), ' ');
+  bool fits = int(data.size()) <= n;
   for (int i = 0; i < n; ++i) {
+    const char c = i < int(data.size()) ? data[i] : ' ';
     if (positions_[i].literal) {
       buffer_[i] = positions_[i].kind;
-    } else if (i < int(data.size()) && data[i] != ' ' && Accepts(i, data[i])) {
-      buffer_[i] = data[i];
+      fits = fits && (c == positions_[i].kind || c == ' ');
+    } else if (c != ' ' && Accepts(i, c)) {
+      buffer_[i] = c;
+    } else {
+      fits = fits && c == ' ';
     }
   }
+  return fits;
 }
 
 std::string TMaskEdit::StoredText() const {
@@ -211,11 +217,17 @@ void TMaskEdit::DeleteForward() {
 void TMaskEdit::CMTextChanged() {
   if (normalizing_) return;
   if (IsMasked() && !InUserEdit()) {
-    Parse(Text());
-    // Text reads back in the stored form, whatever form it was given in.
-    normalizing_ = true;
-    SetText(StoredText());
-    normalizing_ = false;
+    // Text the mask can show reads back in the stored form, whatever form it was given in. Text
+    // it cannot show (a letter, a misplaced literal) shows as blank positions and stays as it
+    // was given until the user edits it, so it is not lost by merely being shown.
+    if (Parse(Text())) {
+      normalizing_ = true;
+      SetText(StoredText());
+      normalizing_ = false;
+    } else {
+      for (size_t i = 0; i < positions_.size(); ++i)
+        if (!positions_[i].literal) buffer_[i] = blank_;
+    }
   }
   TEdit::CMTextChanged();
 }
@@ -238,20 +250,15 @@ void TMaskEdit::KeyDown(uint16_t& key, TShiftState shift) {
 }
 
 void TMaskEdit::DoEnter() {
-  // Taking the focus back from a refused exit is no new entry: the text to restore stays.
-  if (refocusing_) return;
   entry_text_ = Text();
   TEdit::DoEnter();
 }
 
 void TMaskEdit::DoExit() {
   if (CanFocus() && !ValidateEdit()) {
-    // The box keeps the focus until the entry is complete or abandoned with Escape; the error
-    // goes to the application's exception display.
+    // The box keeps the focus (the form leaves it here when the exit throws) until the entry is
+    // complete or abandoned with Escape; the error goes to the application's exception display.
     Beep();
-    refocusing_ = true;
-    SetFocus();
-    refocusing_ = false;
     throw std::runtime_error(kInvalidInput);
   }
   TEdit::DoExit();

@@ -6,7 +6,9 @@
 // A text box with an edit mask of fixed positions, e.g. "!90:00;1;_" for a time: an optional and
 // a required hour digit, a fixed colon, two required minute digits; literals kept in Text; "_"
 // for a position not filled. Typing overwrites a position, the caret steps over the literals,
-// and a blank position reads as a space in Text ("  :  " for nothing entered).
+// and a blank position reads as a space in Text ("  :  " for nothing entered). Text set by the
+// program that the mask cannot show (a letter in a digit's place) shows as blank positions and
+// is kept as it was set until the user edits it.
 //
 // Mask characters: 0 digit, 9 digit or blank, # digit, sign or blank, L letter, l letter or
 // blank, A letter or digit, a the same or blank, C any character, c any character or blank;
@@ -54,7 +56,8 @@ private:
   bool IsLiteral(int pos) const { return pos >= 0 && pos < int(positions_.size()) && positions_[pos].literal; }
   bool Accepts(int pos, char c) const;
   bool IsOptional(int pos) const;
-  void Parse(const std::string& text);
+  // Spreads text over the positions; false when some of it has no place there.
+  bool Parse(const std::string& text);
   std::string StoredText() const;
   // Blanks the positions of the selection and puts the caret at its start.
   void BlankSelection(std::string& buffer, int& caret) const;
@@ -66,5 +69,5 @@ private:
   char blank_ = '_';
   std::string buffer_;
   std::string entry_text_; // the text when the box got the focus, for Escape
-  bool normalizing_ = false, refocusing_ = false;
+  bool normalizing_ = false;
 };

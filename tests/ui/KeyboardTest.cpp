@@ -74,8 +74,8 @@ TEST_F(UiTest, EnterAndEscapeGoToTheDefaultAndCancelButtons) {
 }
 
 // A typed character goes to the focused control, and is offered to the form's controls as an
-// accelerator when that control does not take text, when Alt is held, or when nothing has the
-// focus. Hidden controls are not asked.
+// accelerator when that control does not take text or when nothing has the focus. With Alt held
+// it is only an accelerator: the focused control does not see it. Hidden controls are not asked.
 TEST_F(UiTest, TypedCharactersReachAcceleratorsThroughTheForm) {
   TProbe yes(&form, "yes", &log);
   yes.accel = "是(&Y)";
@@ -94,7 +94,7 @@ TEST_F(UiTest, TypedCharactersReachAcceleratorsThroughTheForm) {
   EXPECT_EQ(type('Y'), (TEventLog{"edit:Char(89)", "yes:Accel"}));
   edit.wantsChars = true;
   EXPECT_EQ(type('y'), (TEventLog{"edit:Char(121)"}));
-  EXPECT_EQ(type('y', true), (TEventLog{"edit:Char(121)", "yes:Accel"}));
+  EXPECT_EQ(type('y', true), (TEventLog{"yes:Accel"}));
   edit.Hide();
   EXPECT_EQ(type('y'), (TEventLog{"yes:Accel"}));
   yes.Hide();

@@ -471,7 +471,9 @@ TEST_F(MaskEditTest, TextSetByTheProgramIsSpreadOverThePositions) {
   } cases[] = {
       {"18:00", "18:00", "18:00"}, {" 8:30", "_8:30", " 8:30"},
       {"8:30", "_8:30", " 8:30"}, // shorter text is right-aligned
-      {"", "__:__", "  :  "},      {"ab:cd", "__:__", "  :  "},
+      {"", "__:__", "  :  "},
+      // What the mask cannot show is shown blank and kept as it is.
+      {"ab:cd", "__:__", "ab:cd"}, {":", "__:__", ":"},
   };
   for (const TCase& c : cases) {
     time.SetText(c.set);

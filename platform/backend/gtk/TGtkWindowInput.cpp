@@ -121,6 +121,9 @@ bool TGtkWindowInput::OnKey(GdkEvent* event) {
       c = vk;
     else if ((k->state & GDK_CONTROL_MASK) && !alt && vk >= 'A' && vk <= 'Z')
       c = vk - 'A' + 1;
+    // The input method gives no text with Alt; the character still picks an accelerator.
+    else if (alt && !(k->state & GDK_CONTROL_MASK))
+      c = gdk_keyval_to_unicode(gdk_keyval_to_lower(k->keyval));
     if (c) committed_.push_back(c);
   }
   for (char32_t c : committed_) owner_.Post(WM_CHAR, c, KeyLParam(k, repeat), k->time, pt);

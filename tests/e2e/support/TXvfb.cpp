@@ -183,6 +183,17 @@ bool TXvfb::Key(unsigned long keysym) {
   return true;
 }
 
+bool TXvfb::KeyWith(unsigned long modifier, unsigned long keysym) {
+  TXErrorTrap trap(dpy_);
+  KeyCode held = XKeysymToKeycode(dpy_, modifier);
+  if (!held) return false;
+  XTestFakeKeyEvent(dpy_, held, True, CurrentTime);
+  const bool pressed = Key(keysym);
+  XTestFakeKeyEvent(dpy_, held, False, CurrentTime);
+  XSync(dpy_, False);
+  return pressed;
+}
+
 bool TXvfb::Type(const std::string& text) {
   for (char c : text) {
     KeySym sym = c == '\n' ? XK_Return : c == ' ' ? XK_space : KeySym((unsigned char)c);

@@ -57,6 +57,8 @@ public:
   // One press and release of the key that gives the keysym, with Shift when it needs it;
   // false when the keyboard map has no such key.
   bool Key(unsigned long keysym);
+  // The key held down with a modifier key around it (XK_Alt_L for an accelerator).
+  bool KeyWith(unsigned long modifier, unsigned long keysym);
   // Types ASCII text, one key per character.
   bool Type(const std::string& text);
 
