@@ -8,14 +8,13 @@
 #include <glib.h>
 #include <csignal>
 
-#include "artwork/Artwork.h"
+#include "artwork/MessageIcons.h"
 #include "browser/TfrmMain.h"
 #include "platform/backend/gtk/TGtkBackend.h"
 #include "platform/backend/gtk/webkit/TWebKitView.h"
 #include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TApplication.h"
-#include "platform/ui/TMessageForm.h"
 
 namespace {
 
@@ -24,17 +23,6 @@ namespace {
 // that a kiosk page never shows. The engine reads the variable before its first page; a value the
 // operator set explicitly is kept.
 void PreferSoftwareDrawing() { g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE); }
-
-// The message boxes show the program's own icons; a kind it has none for keeps the plain one.
-void UseArtworkMessageIcons() {
-  TMessageForm::SetIcons([](unsigned icon) {
-    const char* name = icon == MB_ICONERROR         ? "MsgBox.Error"
-                       : icon == MB_ICONINFORMATION ? "MsgBox.Information"
-                       : icon == MB_ICONQUESTION    ? "MsgBox.Question"
-                                                    : nullptr;
-    return name && Artwork::Has(name) ? Artwork::Get(name) : TBitmap();
-  });
-}
 
 // A close request from the system (the session ending, the service stopped, Ctrl+C) closes the
 // main window the normal way, from the loop: the pane stops and the keyboard ends with it.
@@ -74,7 +62,7 @@ int main() {
   TApplication app(*backend);
   app.SetTitle(TfrmMain::kCaption);
   TWebBrowser::SetFactory(MakeWebKitViewFactory());
-  UseArtworkMessageIcons();
+  Artwork::UseForMessageBoxes();
 
   std::unique_ptr<TfrmMain> frmMain;
   try {

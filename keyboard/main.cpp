@@ -7,7 +7,7 @@
 #include <exception>
 #include <memory>
 
-#include "artwork/Artwork.h"
+#include "artwork/MessageIcons.h"
 #include "keyboard/TfrmKey.h"
 #include "platform/backend/x11/TX11Backend.h"
 #include "platform/sys/Sys.h"
@@ -17,7 +17,6 @@
 #include "platform/sys/TXTestKeyInput.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TApplication.h"
-#include "platform/ui/TMessageForm.h"
 
 namespace {
 
@@ -27,15 +26,6 @@ void InstallKeyboardServices() {
   s.Mutex = std::make_unique<TLockFileMutex>();
   s.KeyInput = std::make_unique<TXTestKeyInput>();
   s.Windowing = std::make_unique<TX11Windowing>();
-}
-
-void UseArtworkMessageIcons() {
-  TMessageForm::SetIcons([](unsigned icon) {
-    const char* name = icon == MB_ICONERROR         ? "MsgBox.Error"
-                       : icon == MB_ICONINFORMATION ? "MsgBox.Information"
-                                                    : nullptr;
-    return name && Artwork::Has(name) ? Artwork::Get(name) : TBitmap();
-  });
 }
 
 int Run() {
@@ -59,7 +49,7 @@ int Run() {
 
   TApplication app(*backend);
   app.SetTitle(TfrmKey::kCaption);
-  UseArtworkMessageIcons();
+  Artwork::UseForMessageBoxes();
   std::unique_ptr<TfrmKey> frmKey;
   try {
     frmKey = std::make_unique<TfrmKey>(nullptr);

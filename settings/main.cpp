@@ -5,29 +5,13 @@
 #include <exception>
 #include <memory>
 
-#include "artwork/Artwork.h"
+#include "artwork/MessageIcons.h"
 #include "platform/backend/gtk/TGtkBackend.h"
 #include "platform/sys/Sys.h"
 #include "platform/sys/TPosixProcesses.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TApplication.h"
-#include "platform/ui/TMessageForm.h"
 #include "settings/TForm1.h"
-
-namespace {
-
-// The message boxes show the program's own icons; a kind it has none for keeps the plain one.
-void UseArtworkMessageIcons() {
-  TMessageForm::SetIcons([](unsigned icon) {
-    const char* name = icon == MB_ICONERROR         ? "MsgBox.Error"
-                       : icon == MB_ICONINFORMATION ? "MsgBox.Information"
-                       : icon == MB_ICONQUESTION    ? "MsgBox.Question"
-                                                    : nullptr;
-    return name && Artwork::Has(name) ? Artwork::Get(name) : TBitmap();
-  });
-}
-
-} // namespace
 
 int main() {
   // The settings file is found beside the program; no other service is used.
@@ -45,7 +29,7 @@ int main() {
 
   TApplication app(*backend);
   app.SetTitle(TForm1::kCaption);
-  UseArtworkMessageIcons();
+  Artwork::UseForMessageBoxes();
 
   std::unique_ptr<TForm1> form1;
   try {
