@@ -36,15 +36,16 @@ void UsePrivateCaches() {
 }
 
 // Outside a memory-limited group a runaway page could push the whole machine into memory pressure
-// before the kernel acts. The engine watches its processes itself: it frees what it can as a
+// before the kernel acts. The engine watches the page's process itself: it frees what it can as the
 // process nears its share of the machine's memory and ends it at the share, which the pane then
-// reports as a crash. The default check every half minute is too slow for a page that allocates
-// fast.
+// reports as a crash. The engine's default check, every half minute, lets a page that allocates
+// fast take gigabytes first; each check costs the idle process about 13 ms of CPU, so every 5 s
+// is 0.2 % of a core.
 WebKitMemoryPressureSettings* MemoryLimit() {
   WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
   webkit_memory_pressure_settings_set_memory_limit(settings, PageMemoryLimitMiB(MachineMemoryMiB()));
   webkit_memory_pressure_settings_set_kill_threshold(settings, 1.0);
-  webkit_memory_pressure_settings_set_poll_interval(settings, 2.0);
+  webkit_memory_pressure_settings_set_poll_interval(settings, 5.0);
   return settings;
 }
 
@@ -54,9 +55,8 @@ WebKitMemoryPressureSettings* MemoryLimit() {
 WebKitWebContext* SharedContext() {
   static WebKitWebContext* context = [] {
     UsePrivateCaches();
+    // The settings are for the pages' processes only; the network process keeps the engine's.
     WebKitMemoryPressureSettings* memory = MemoryLimit();
-    // The network process takes its settings when it starts, which is after this.
-    webkit_website_data_manager_set_memory_pressure_settings(memory);
     WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
     auto* c = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
                                               "memory-pressure-settings", memory, nullptr));
