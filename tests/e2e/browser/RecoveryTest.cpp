@@ -100,6 +100,11 @@ TEST_F(RecoveryTest, AnAddressThatRefusesShowsTheKiosksPageAndLoadsByItselfOnceI
 
   Touch(InPage(40 + 100, 40 + 30));
   ASSERT_TRUE(WaitUntil([&] { return ShowsTheKiosksPage(); }, 10000)) << "the kiosk's page did not show";
+  // A try that fails again (the server is still down) shows the kiosk's page again. The pause only
+  // gives the try time to fail: a slower one would succeed later, and the test would check less,
+  // never fail for it.
+  TouchRefresh();
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
   const std::unique_ptr<TChildProcess> server = ServeOn(port);
   const Clock::time_point up = Clock::now();
   ASSERT_TRUE(server->WaitForLine("report loaded=scroll", 20000)) << "the address was not tried again";
@@ -107,6 +112,7 @@ TEST_F(RecoveryTest, AnAddressThatRefusesShowsTheKiosksPageAndLoadsByItselfOnceI
   EXPECT_TRUE(WaitUntil([&] { return !ShowsTheKiosksPage(); }, 5000));
 
   // The kiosk's page and the tries took no step of the history: back leads to the page before.
+  // (A try that loads the address anew from the kiosk's page would add one each time.)
   TouchReturn();
   EXPECT_TRUE(WaitForReport("shown=hop")) << "返回 did not lead to the page before the failed address";
   EXPECT_FALSE(ShowsTheKiosksPage());

@@ -292,10 +292,17 @@ TWebKitView::~TWebKitView() {
 }
 
 // A load of the program's own replaces a local page that is still on its way, which then never
-// comes: the next document with that address is the address's own.
+// comes: the next document with that address is the address's own. The address of the local page
+// on show is reloaded rather than loaded anew: a new load would add a step to the history each
+// time it fails, and 返回 would then lead from the page back to the same address again.
 void TWebKitView::Navigate(const std::string& url) {
   error_uri_.clear();
-  if (view_) webkit_web_view_load_uri(view_, EngineAddress(url).c_str());
+  if (!view_) return;
+  const std::string address = EngineAddress(url);
+  if (failed_ && address == page_uri_)
+    webkit_web_view_reload(view_);
+  else
+    webkit_web_view_load_uri(view_, address.c_str());
 }
 
 void TWebKitView::GoBack() {
