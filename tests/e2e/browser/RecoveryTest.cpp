@@ -1,6 +1,6 @@
 // The kiosk on its feet by itself: an address whose server refuses shows the kiosk's own page and
-// loads once the server is up, by itself or at a refresh touch, without an extra step back; a page
-// whose process keeps ending waits longer before each reload.
+// loads once the server is up, by itself, at a refresh touch or as soon as the network is back,
+// without an extra step back; a page whose process keeps ending waits longer before each reload.
 #include "KioskFixture.h"
 
 #include <arpa/inet.h>
@@ -48,6 +48,35 @@ public:
 private:
   int fd_ = -1;
   int port_ = 0;
+};
+
+// A network of the test's own: a namespace with the loopback device only, so the system reports no
+// network, until a default route brings it back. It needs the right to make namespaces (root).
+class TPrivateNetwork {
+public:
+  TPrivateNetwork()
+      : holder_({"unshare", "-n", "sleep", "600"}, {}, TChildProcess::TOptions{.captureOutput = false, .quiet = true}) {
+    // The holder is in its namespace once it has left the test's.
+    const auto own = [](const std::string& pid) {
+      std::error_code ec;
+      return std::filesystem::read_symlink("/proc/" + pid + "/ns/net", ec).string();
+    };
+    ready_ = WaitUntil([&] { return own(std::to_string(holder_.Pid())) != own("self"); }, 5000) &&
+             RunProcess(Inside({"ip", "link", "set", "lo", "up"})) == 0;
+  }
+  bool Ready() const { return ready_; }
+  // The launcher that runs a program inside.
+  std::vector<std::string> Launcher() const { return {"nsenter", "-t", std::to_string(holder_.Pid()), "-n"}; }
+  std::vector<std::string> Inside(std::vector<std::string> argv) const {
+    std::vector<std::string> all = Launcher();
+    all.insert(all.end(), argv.begin(), argv.end());
+    return all;
+  }
+  bool ComeOnline() const { return RunProcess(Inside({"ip", "route", "add", "default", "dev", "lo"})) == 0; }
+
+private:
+  TChildProcess holder_;
+  bool ready_ = false;
 };
 
 class RecoveryTest : public KioskTest {
@@ -137,6 +166,29 @@ TEST_F(RecoveryTest, ARefreshTouchTriesTheAddressAtOnce) {
   ASSERT_GT(left, 0) << "too slow to tell the touch from the kiosk's own try";
   EXPECT_TRUE(server->WaitForLine("report loaded=scroll", left)) << "refresh did not try the address at once";
   RecordProperty("seconds from the refresh touch to the page", std::to_string(SecondsSince(refreshed)));
+}
+
+TEST_F(RecoveryTest, TheNetworkComingBackTriesTheAddressAtOnce) {
+  if (geteuid() != 0) GTEST_SKIP() << "a network namespace needs root";
+  TPrivateNetwork network;
+  ASSERT_TRUE(network.Ready()) << "no network namespace";
+  Settings({"Homepage=http://127.0.0.1:8080/scroll.html"});
+  ASSERT_NE(StartKiosk({}, network.Launcher()), 0u);
+  ASSERT_TRUE(WaitUntil([&] { return ShowsTheKiosksPage(); }, 10000)) << "the kiosk's page did not show";
+
+  // Two more tries that fail put the kiosk's own next one 20 s away. The pauses only give each try
+  // time to fail: a slower one would load the page itself, and the test would check less, never
+  // fail for it.
+  for (int i = 0; i < 2; ++i) {
+    TouchRefresh();
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  }
+  TChildProcess server(network.Inside({PAGE_SERVER, PAGES_DIR, "8080"}));
+  ASSERT_TRUE(server.WaitForPrefix("port ", 10000));
+  const Clock::time_point back = Clock::now();
+  ASSERT_TRUE(network.ComeOnline());
+  EXPECT_TRUE(server.WaitForLine("report loaded=scroll", 8000)) << "the network's return did not bring the page";
+  RecordProperty("seconds from the network's return to the page", std::to_string(SecondsSince(back)));
 }
 
 TEST_F(RecoveryTest, APageWhoseProcessKeepsEndingWaitsLongerBeforeEachReload) {
