@@ -170,6 +170,8 @@ TfrmMain::TfrmMain(TComponent* owner)
   cpwbrwsr1.OnNewWindow2 = std::bind_front(&TfrmMain::cpwbrwsr1NewWindow2, this);
   cpwbrwsr1.OnDocumentComplete = std::bind_front(&TfrmMain::cpwbrwsr1DocumentComplete, this);
   cpwbrwsr1.OnProcessCrashed = std::bind_front(&TfrmMain::cpwbrwsr1ProcessCrashed, this);
+  cpwbrwsr1.OnLoadFailed = std::bind_front(&TfrmMain::cpwbrwsr1LoadFailed, this);
+  cpwbrwsr1.OnNetworkAvailable = std::bind_front(&TfrmMain::cpwbrwsr1NetworkAvailable, this);
   OnCreate = std::bind_front(&TfrmMain::FormCreate, this);
   OnClose = std::bind_front(&TfrmMain::FormClose, this);
   EndLoading();
@@ -215,13 +217,13 @@ void TfrmMain::AppMessage(TMsg& Msg, bool& Handled) {
     Handled = true;
 }
 
-void TfrmMain::NavigateHome() { cpwbrwsr1.Navigate(Homepage); }
+void TfrmMain::NavigateHome() { FRecovery.Navigate(Homepage); }
 
 void TfrmMain::btnHomeClick(TObject*) { NavigateHome(); }
 
 void TfrmMain::btnReturnClick(TObject*) { cpwbrwsr1.GoBack(); }
 
-void TfrmMain::btnRefreshClick(TObject*) { cpwbrwsr1.Refresh(); }
+void TfrmMain::btnRefreshClick(TObject*) { FRecovery.Refresh(); }
 
 // The keyboard is a program of its own; a second start while it runs ends itself.
 void TfrmMain::btnKeyClick(TObject*) { Sys().Processes->WinExec(kKeyboardProgram); }
@@ -275,19 +277,28 @@ void TfrmMain::lblSoftSiteClick(TObject*) { Sys().Shell->ShellOpen(SoftSiteURL);
 void TfrmMain::cpwbrwsr1NewWindow2(TObject*, const std::string& RequestUrl, bool& Cancel) {
   std::string href;
   if (!cpwbrwsr1.ActiveElementHref(href) || href.empty()) href = RequestUrl;
-  if (!href.empty()) cpwbrwsr1.Navigate(href);
+  if (!href.empty()) FRecovery.Navigate(href);
   Cancel = true;
 }
 
-void TfrmMain::cpwbrwsr1DocumentComplete(TObject*, const std::string&) { FocusDocument(); }
+void TfrmMain::cpwbrwsr1DocumentComplete(TObject*, const std::string&) {
+  FRecovery.DocumentComplete();
+  FocusDocument();
+}
 
 void TfrmMain::FocusDocument() {
   if (cpwbrwsr1.HasHtmlDocument()) cpwbrwsr1.FocusDocument();
 }
 
-// The engine's process for the page ended (it crashed or was killed): the pane would stay empty,
-// so the kiosk starts over at its home page.
-void TfrmMain::cpwbrwsr1ProcessCrashed(TObject*) { NavigateHome(); }
+// The engine's process for the page ended (it crashed, was killed or grew past its memory limit):
+// the pane would stay empty, so the kiosk starts over at its home page.
+void TfrmMain::cpwbrwsr1ProcessCrashed(TObject*) { FRecovery.ProcessCrashed(Homepage); }
+
+void TfrmMain::cpwbrwsr1LoadFailed(TObject*, const std::string& URL, TLoadError Error) {
+  FRecovery.LoadFailed(URL, Error);
+}
+
+void TfrmMain::cpwbrwsr1NetworkAvailable(TObject*) { FRecovery.NetworkAvailable(); }
 
 std::string TfrmMain::DefaultHomepage() { return FileUri(Sys().Processes->ExeFolder() + "welcome/index.html"); }
 

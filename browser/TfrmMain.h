@@ -8,6 +8,7 @@
 #include "platform/ui/TLabel.h"
 #include "platform/ui/TPanel.h"
 #include "platform/ui/TTimer.h"
+#include "browser/TPaneRecovery.h"
 #include "platform/ui/TWebBrowser.h"
 #include "widgets/TDsFancyButton.h"
 
@@ -65,6 +66,10 @@ public:
   int32_t FLastCursorX = 0;
   int32_t FLastCursorY = 0;
 
+  // Brings the pane back after a failed load or a page whose process keeps ending; every
+  // navigation of the window goes through it.
+  TPaneRecovery FRecovery{this, cpwbrwsr1};
+
   void FormCreate(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
   void AppMessage(TMsg& Msg, bool& Handled);
@@ -81,6 +86,8 @@ public:
   void cpwbrwsr1NewWindow2(TObject* Sender, const std::string& RequestUrl, bool& Cancel);
   void cpwbrwsr1DocumentComplete(TObject* Sender, const std::string& URL);
   void cpwbrwsr1ProcessCrashed(TObject* Sender);
+  void cpwbrwsr1LoadFailed(TObject* Sender, const std::string& URL, TLoadError Error);
+  void cpwbrwsr1NetworkAvailable(TObject* Sender);
   void tmr1Timer(TObject* Sender);
   void tmr2Timer(TObject* Sender);
 

@@ -29,6 +29,12 @@ void TWebBrowser::ViewNeeded() {
   events.ProcessCrashed = [this] {
     if (OnProcessCrashed) OnProcessCrashed(this);
   };
+  events.LoadFailed = [this](const std::string& url, TLoadError error) {
+    if (OnLoadFailed) OnLoadFailed(this, url, error);
+  };
+  events.NetworkAvailable = [this] {
+    if (OnNetworkAvailable) OnNetworkAvailable(this);
+  };
   view_ = Factory()(*this, std::move(events));
   Place();
 }
@@ -66,6 +72,11 @@ void TWebBrowser::FocusDocument() {
   TForm* form = ParentForm();
   if (!view_->WindowActive() && form && form->Window() && form->Visible() && !(Application && Application->ModalForm()))
     form->Window()->Activate();
+}
+
+void TWebBrowser::ShowLocalPage(const std::string& url, const std::string& html) {
+  ViewNeeded();
+  if (view_) view_->ShowLocalPage(url, html);
 }
 
 HWND TWebBrowser::Handle() const { return view_ ? view_->Handle() : 0; }

@@ -7,6 +7,17 @@
 
 class TWebBrowser;
 
+// Why a page could not be shown, as far as a visitor needs to know.
+enum class TLoadError {
+  Offline,      // the machine has no network
+  HostNotFound, // the server's name does not resolve
+  Refused,      // the server turned the connection away
+  TimedOut,     // the server did not answer in time
+  Insecure,     // the server's certificate is not trusted
+  Other,
+  Crashed, // not a load error: the page's process kept ending, so the pane gave up for a while
+};
+
 // The engine behind a web pane: WebKitGTK on screen, a scriptable fake in tests. Calls are
 // synchronous; what a handler needs from the page (the focused element's "href") the engine keeps
 // current as the page changes, so no call has to wait for the engine's own process.
@@ -26,6 +37,10 @@ public:
   virtual bool ActiveElementHref(std::string& href) const = 0;
   // Gives the keyboard focus to the document's window.
   virtual void FocusDocument() = 0;
+  // Shows a document of the program's own in place of the address's (the page for a failed load).
+  // It takes the address's place in the history, so going back leaves it for the page before, and
+  // it raises no DocumentComplete.
+  virtual void ShowLocalPage(const std::string& url, const std::string& html) = 0;
   // Whether the top-level window holding the view has the input focus.
   virtual bool WindowActive() const { return true; }
   // The pane's native window, and whether a window is one of its descendants (not itself).
@@ -43,12 +58,18 @@ struct TWebViewEvents {
   std::function<void(const std::string& url)> DocumentComplete;
   // The engine's process for the page died; the pane shows nothing until navigated again.
   std::function<void()> ProcessCrashed;
+  // The load of a page failed (not one that was stopped or replaced); the pane shows nothing new
+  // until its handler shows a page.
+  std::function<void(const std::string& url, TLoadError error)> LoadFailed;
+  // The system reports that the network is usable (again).
+  std::function<void()> NetworkAvailable;
 };
 
 using TWebViewFactory = std::function<std::unique_ptr<IWebView>(TWebBrowser& pane, TWebViewEvents events)>;
 
 using TNewWindow2Event = std::function<void(TObject* Sender, const std::string& RequestUrl, bool& Cancel)>;
 using TDocumentCompleteEvent = std::function<void(TObject* Sender, const std::string& URL)>;
+using TLoadFailedEvent = std::function<void(TObject* Sender, const std::string& URL, TLoadError Error)>;
 
 // The web pane control. It creates its engine through the installed factory when its form gets a
 // native window, and keeps the engine's view over its own rectangle.
@@ -73,6 +94,7 @@ public:
   // Gives the keys to the document, and to the form's window unless a dialog of the program's
   // own is up.
   void FocusDocument();
+  void ShowLocalPage(const std::string& url, const std::string& html);
   HWND Handle() const;
   bool IsDescendant(HWND window) const;
   IWebView* View() const { return view_.get(); }
@@ -80,6 +102,8 @@ public:
   TNewWindow2Event OnNewWindow2;
   TDocumentCompleteEvent OnDocumentComplete;
   TNotifyEvent OnProcessCrashed;
+  TLoadFailedEvent OnLoadFailed;
+  TNotifyEvent OnNetworkAvailable;
 
   // Creates the engine if it does not exist yet (the form calls this when it gets its window).
   void ViewNeeded();

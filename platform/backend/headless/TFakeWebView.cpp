@@ -17,6 +17,12 @@ void TFakeWebView::Navigate(const std::string& url) {
   location = url;
 }
 
+void TFakeWebView::ShowLocalPage(const std::string& url, const std::string& html) {
+  calls.push_back("ShowLocalPage " + url);
+  location = url;
+  localPage = html;
+}
+
 void TFakeWebView::Stop() {
   calls.push_back("Stop");
   busy = false;
@@ -40,6 +46,14 @@ void TFakeWebView::RaiseDocumentComplete(const std::string& url) {
 
 void TFakeWebView::RaiseProcessCrashed() {
   if (events_.ProcessCrashed) events_.ProcessCrashed();
+}
+
+void TFakeWebView::RaiseLoadFailed(const std::string& url, TLoadError error) {
+  if (events_.LoadFailed) events_.LoadFailed(url, error);
+}
+
+void TFakeWebView::RaiseNetworkAvailable() {
+  if (events_.NetworkAvailable) events_.NetworkAvailable();
 }
 
 TWebViewFactory MakeFakeWebViewFactory(TFakeWebView** created) {

@@ -6,8 +6,9 @@
 #include "platform/ui/TWebBrowser.h"
 
 // The web pane's engine in tests: no page, only what a test scripts. It records the calls the
-// program makes ("Navigate <url>", "GoBack", "Refresh", "Stop", "FocusDocument"), answers the
-// questions from its public fields and raises the engine's events when the test says so.
+// program makes ("Navigate <url>", "GoBack", "Refresh", "Stop", "FocusDocument",
+// "ShowLocalPage <url>"), answers the questions from its public fields and raises the engine's
+// events when the test says so.
 class TFakeWebView : public IWebView {
 public:
   // The pane's own window and the document window inside it.
@@ -32,6 +33,8 @@ public:
   bool HasHtmlDocument() const override { return html; }
   bool ActiveElementHref(std::string& href) const override;
   void FocusDocument() override { calls.push_back("FocusDocument"); }
+  // Records the call and keeps the document in localPage; the address becomes the location.
+  void ShowLocalPage(const std::string& url, const std::string& html) override;
   HWND Handle() const override { return kPaneHandle; }
   bool IsDescendant(HWND window) const override { return window == kDocumentHandle; }
   void SetBounds(const TRect& formRect) override { bounds = formRect; }
@@ -41,12 +44,15 @@ public:
   bool RaiseNewWindow(const std::string& requestUrl);
   void RaiseDocumentComplete(const std::string& url);
   void RaiseProcessCrashed();
+  void RaiseLoadFailed(const std::string& url, TLoadError error);
+  void RaiseNetworkAvailable();
 
   std::vector<std::string> calls;
   bool busy = false;
   bool html = true;
   std::optional<std::string> activeHref; // none: no active element, or one without "href"
   std::string location;
+  std::string localPage; // the document of the last ShowLocalPage
   TRect bounds{};
   bool visible = false;
 

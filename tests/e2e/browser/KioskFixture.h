@@ -56,9 +56,11 @@ protected:
     return env;
   }
 
-  // Starts the installed program and waits for its window.
-  XWindow StartKiosk(const std::vector<std::string>& extraEnv = {}) {
-    kiosk_ = std::make_unique<TChildProcess>(std::vector<std::string>{dir_ + "/Tovira"}, Environment(extraEnv),
+  // Starts the installed program and waits for its window. A launcher ("nsenter", ...) runs it
+  // when given, and must end in the program itself.
+  XWindow StartKiosk(const std::vector<std::string>& extraEnv = {}, std::vector<std::string> launcher = {}) {
+    launcher.push_back(dir_ + "/Tovira");
+    kiosk_ = std::make_unique<TChildProcess>(launcher, Environment(extraEnv),
                                              TChildProcess::TOptions{.captureOutput = false});
     return x_.FindWindowByName(kCaption, 15000);
   }

@@ -40,14 +40,17 @@ std::string Response(const std::string& status, const std::string& contentType, 
 
 } // namespace
 
-TLoopbackHttpServer::TLoopbackHttpServer(std::function<void(const std::string& target)> onRequest)
+TLoopbackHttpServer::TLoopbackHttpServer(std::function<void(const std::string& target)> onRequest, int port)
     : on_request_(std::move(onRequest)) {
   listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listen_fd_ < 0) throw std::runtime_error("socket failed");
+  // A port given is one a test held until now; its connections may still be winding down.
+  const int reuse = 1;
+  setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = 0;
+  addr.sin_port = htons(uint16_t(port));
   socklen_t len = sizeof addr;
   if (bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(listen_fd_, 16) != 0 ||
       getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {

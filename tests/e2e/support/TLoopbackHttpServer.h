@@ -20,8 +20,8 @@ public:
   };
 
   // onRequest, when given, hears the target of every request ("/page.html?a=1") before the answer
-  // goes out; it is called from the server's threads.
-  explicit TLoopbackHttpServer(std::function<void(const std::string& target)> onRequest = {});
+  // goes out; it is called from the server's threads. Port 0 is a free port.
+  explicit TLoopbackHttpServer(std::function<void(const std::string& target)> onRequest = {}, int port = 0);
   ~TLoopbackHttpServer();
   TLoopbackHttpServer(const TLoopbackHttpServer&) = delete;
   TLoopbackHttpServer& operator=(const TLoopbackHttpServer&) = delete;

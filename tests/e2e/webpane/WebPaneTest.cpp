@@ -208,13 +208,17 @@ TEST_F(WebPaneTest, TellsHtmlDocumentsFromOthers) {
       {"", "about:blank", true},
       {server_.Url("/picture.png"), server_.Url("/picture.png"), false},
       {server_.Url("/plain.txt"), server_.Url("/plain.txt"), false},
-      {unreachable, unreachable, false}, // the error page
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.address);
     StartProbe(c.address);
     EXPECT_TRUE(Expect("complete " + c.loaded + " html=" + (c.html ? "1" : "0"), kStartMs));
   }
+  // A failed load completes no document: its handler shows a page in its place.
+  StartProbe(unreachable);
+  EXPECT_TRUE(Expect("failed " + unreachable + " error=2", kStartMs)) << "not reported as refused (2)";
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(CountLines("complete " + unreachable + " html=0"), 0);
 }
 
 TEST_F(WebPaneTest, RightButtonInThePageIsDroppedAndNoMenuOpens) {

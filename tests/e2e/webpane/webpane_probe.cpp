@@ -9,6 +9,8 @@
 //                                     the page are dropped
 //   title <text>                      the page's title changed (the pages report through it)
 //   crashed                           the page's process ended; the pane goes back to the start
+//   failed <url> error=<n>            a load failed (n: its TLoadError); the pane shows a page of
+//                                     its own in its place
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
@@ -49,6 +51,10 @@ public:
       if (!has || href.empty()) href = request;
       if (!href.empty()) pane.Navigate(href);
       cancel = true;
+    };
+    pane.OnLoadFailed = [this](TObject*, const std::string& url, TLoadError error) {
+      std::printf("failed %s error=%d\n", url.c_str(), int(error));
+      pane.ShowLocalPage(url, "<!DOCTYPE html><title>failed</title><p>failed</p>");
     };
     pane.OnProcessCrashed = [this](TObject*) {
       std::printf("crashed\n");

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/backend/gtk/TGtkBackend.h"
+#include "platform/backend/gtk/webkit/EngineMemory.h"
 #include "platform/backend/gtk/webkit/PaneMenuGuard.h"
 #include "platform/backend/gtk/webkit/PaneScript.h"
 #include "platform/backend/gtk/webkit/WebAddress.h"
@@ -34,13 +35,33 @@ void UsePrivateCaches() {
   });
 }
 
+// Outside a memory-limited group a runaway page could push the whole machine into memory pressure
+// before the kernel acts. The engine watches the page's process itself: it frees what it can as the
+// process nears its share of the machine's memory and ends it at the share, which the pane then
+// reports as a crash. The engine's default check, every half minute, lets a page that allocates
+// fast take gigabytes first; each check costs the idle process about 13 ms of CPU, so every 5 s
+// is 0.2 % of a core.
+WebKitMemoryPressureSettings* MemoryLimit() {
+  WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_memory_limit(settings, PageMemoryLimitMiB(MachineMemoryMiB()));
+  webkit_memory_pressure_settings_set_kill_threshold(settings, 1.0);
+  webkit_memory_pressure_settings_set_poll_interval(settings, 5.0);
+  return settings;
+}
+
 // One context for every pane of the program. It is ephemeral: what a visitor leaves behind
 // (cookies, storage, cache) stays in memory and ends with the program, and nothing is written to
 // the user's folders.
 WebKitWebContext* SharedContext() {
   static WebKitWebContext* context = [] {
     UsePrivateCaches();
-    WebKitWebContext* c = webkit_web_context_new_ephemeral();
+    // The settings are for the pages' processes only; the network process keeps the engine's.
+    WebKitMemoryPressureSettings* memory = MemoryLimit();
+    WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
+    auto* c = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
+                                              "memory-pressure-settings", memory, nullptr));
+    g_object_unref(data);
+    webkit_memory_pressure_settings_free(memory);
     // Whatever way a download starts (a link with a download attribute, a response the pane let
     // through), nothing reaches the disk.
     g_signal_connect(c, "download-started", G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer) {
@@ -94,6 +115,26 @@ void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   });
 }
 
+bool NetworkAvailable() { return g_network_monitor_get_network_available(g_network_monitor_get_default()); }
+
+// What a visitor is told about a failed load. The engine passes on the network library's errors.
+TLoadError LoadErrorOf(const GError* error) {
+  if (!NetworkAvailable()) return TLoadError::Offline;
+  if (!error) return TLoadError::Other;
+  if (error->domain == G_RESOLVER_ERROR) return TLoadError::HostNotFound;
+  if (error->domain == G_TLS_ERROR) return TLoadError::Insecure;
+  if (error->domain == G_IO_ERROR) {
+    switch (error->code) {
+    case G_IO_ERROR_CONNECTION_REFUSED: return TLoadError::Refused;
+    case G_IO_ERROR_TIMED_OUT: return TLoadError::TimedOut;
+    case G_IO_ERROR_NETWORK_UNREACHABLE:
+    case G_IO_ERROR_HOST_UNREACHABLE: return TLoadError::Offline;
+    default: break;
+    }
+  }
+  return TLoadError::Other;
+}
+
 gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self) {
   // A load that was stopped, replaced by another or turned away by the pane itself has nothing
   // to show: the page before it stays.
@@ -102,9 +143,18 @@ gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error
       g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
       g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_SHOW_MIME_TYPE) ||
       g_error_matches(error, WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD);
-  gboolean handled = TRUE;
-  GuardCallback([&] { handled = Self(self)->LoadFailed(uri ? uri : "", error ? error->message : "", !quiet); });
-  return handled;
+  if (!quiet) GuardCallback([&] { Self(self)->LoadFailed(uri ? uri : "", LoadErrorOf(error)); });
+  // The engine's own error page is never shown: it is in English.
+  return TRUE;
+}
+
+gboolean OnTlsFailed(WebKitWebView*, gchar* uri, GTlsCertificate*, GTlsCertificateFlags, gpointer self) {
+  GuardCallback([&] { Self(self)->LoadFailed(uri ? uri : "", TLoadError::Insecure); });
+  return TRUE;
+}
+
+void OnNetworkChanged(GNetworkMonitor*, gboolean available, gpointer self) {
+  if (available) GuardCallback([&] { Self(self)->NetworkBack(); });
 }
 
 gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
@@ -195,6 +245,7 @@ TWebKitView::TWebKitView(TWebBrowser& pane, TWebViewEvents events) : pane_(pane)
 
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
   g_signal_connect(view_, "load-failed", G_CALLBACK(OnLoadFailed), this);
+  g_signal_connect(view_, "load-failed-with-tls-errors", G_CALLBACK(OnTlsFailed), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
   g_signal_connect(view_, "create", G_CALLBACK(OnCreate), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnProcessTerminated), this);
@@ -222,9 +273,11 @@ TWebKitView::TWebKitView(TWebBrowser& pane, TWebViewEvents events) : pane_(pane)
   g_object_add_weak_pointer(G_OBJECT(box_), reinterpret_cast<gpointer*>(&box_));
   g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
   backend->FilterNativeInput(GTK_WIDGET(view_));
+  g_signal_connect(g_network_monitor_get_default(), "network-changed", G_CALLBACK(OnNetworkChanged), this);
 }
 
 TWebKitView::~TWebKitView() {
+  g_signal_handlers_disconnect_by_data(g_network_monitor_get_default(), this);
   if (view_) {
     g_signal_handlers_disconnect_by_data(view_, this);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_inspector(view_), this);
@@ -238,16 +291,35 @@ TWebKitView::~TWebKitView() {
   g_object_unref(content_);
 }
 
+// A load of the program's own replaces a local page that is still on its way, which then never
+// comes: the next document with that address is the address's own. The address of the local page
+// on show is reloaded rather than loaded anew: a new load would add a step to the history each
+// time it fails, and 返回 would then lead from the page back to the same address again.
 void TWebKitView::Navigate(const std::string& url) {
-  if (view_) webkit_web_view_load_uri(view_, EngineAddress(url).c_str());
+  error_uri_.clear();
+  if (!view_) return;
+  const std::string address = EngineAddress(url);
+  if (failed_ && address == page_uri_)
+    webkit_web_view_reload(view_);
+  else
+    webkit_web_view_load_uri(view_, address.c_str());
 }
 
 void TWebKitView::GoBack() {
-  if (view_ && webkit_web_view_can_go_back(view_)) webkit_web_view_go_back(view_);
+  if (!view_ || !webkit_web_view_can_go_back(view_)) return;
+  error_uri_.clear();
+  webkit_web_view_go_back(view_);
 }
 
 void TWebKitView::Refresh() {
+  error_uri_.clear();
   if (view_) webkit_web_view_reload(view_);
+}
+
+void TWebKitView::ShowLocalPage(const std::string& url, const std::string& html) {
+  if (!view_) return;
+  error_uri_ = url;
+  webkit_web_view_load_alternate_html(view_, html.c_str(), url.c_str(), nullptr);
 }
 
 bool TWebKitView::Busy() const { return view_ && webkit_web_view_is_loading(view_); }
@@ -321,25 +393,20 @@ void TWebKitView::LoadCommitted() {
 
 void TWebKitView::LoadFinished() {
   // A load that never showed a document (a refused download, a stopped or failed load before its
-  // error page) completes nothing: the page before it is still there.
+  // error page) completes nothing: the page before it is still there. A local page of the
+  // program's own is no document of its address.
   if (!committed_) return;
   committed_ = false;
+  if (failed_) return;
   if (events_.DocumentComplete) events_.DocumentComplete(LocationURL());
 }
 
-bool TWebKitView::LoadFailed(const std::string& uri, const std::string& reason, bool showError) {
-  if (!showError) return true;
-  // The engine's own error page is English; this one says the same in the kiosk's language.
-  gchar* text = g_markup_escape_text(reason.c_str(), -1);
-  gchar* page = g_strdup_printf("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>无法显示此页</title></head>"
-                                "<body style=\"font-family:sans-serif;margin:3em\"><h2>无法显示此页</h2><p>%s</p>"
-                                "</body></html>",
-                                text);
-  error_uri_ = uri;
-  webkit_web_view_load_alternate_html(view_, page, uri.c_str(), nullptr);
-  g_free(page);
-  g_free(text);
-  return true;
+void TWebKitView::LoadFailed(const std::string& uri, TLoadError error) {
+  if (events_.LoadFailed) events_.LoadFailed(uri, error);
+}
+
+void TWebKitView::NetworkBack() {
+  if (events_.NetworkAvailable) events_.NetworkAvailable();
 }
 
 void TWebKitView::NewWindowRequested(const std::string& url) {
@@ -353,7 +420,7 @@ void TWebKitView::FocusReported(const std::optional<std::string>& href) { focus_
 void TWebKitView::ProcessEnded() {
   focus_href_.reset();
   page_uri_.clear();
-  html_ = committed_ = false;
+  html_ = committed_ = failed_ = false;
   if (events_.ProcessCrashed) events_.ProcessCrashed();
 }
 

@@ -22,6 +22,11 @@ typedef struct _WebKitUserContentManager WebKitUserContentManager;
 // the page could not have gone to itself. The <select> drop-down lists keep working. Its data
 // (cookies, storage, cache) lives in memory only and ends with the program; the caches of the
 // engine's helper processes are kept in a folder of the program's own, removed at exit.
+//
+// The engine's own error page never shows: a failed load raises LoadFailed, whose handler shows a
+// local page. The page's process may use half of the machine's memory, at most 3 GiB; the engine
+// ends it there, which raises ProcessCrashed. The system's network monitor reporting the network
+// usable raises NetworkAvailable.
 class TWebKitView : public IWebView {
 public:
   TWebKitView(TWebBrowser& pane, TWebViewEvents events);
@@ -38,6 +43,7 @@ public:
   bool HasHtmlDocument() const override;
   bool ActiveElementHref(std::string& href) const override;
   void FocusDocument() override;
+  void ShowLocalPage(const std::string& url, const std::string& html) override;
   bool WindowActive() const override;
   HWND Handle() const override;
   bool IsDescendant(HWND window) const override;
@@ -50,7 +56,8 @@ public:
   // Called by the signal handlers in the source file.
   void LoadCommitted();
   void LoadFinished();
-  bool LoadFailed(const std::string& uri, const std::string& reason, bool showError);
+  void LoadFailed(const std::string& uri, TLoadError error);
+  void NetworkBack();
   void NewWindowRequested(const std::string& url);
   void FocusReported(const std::optional<std::string>& href);
   void ProcessEnded();
@@ -65,9 +72,9 @@ private:
   std::optional<std::string> focus_href_;
   std::string page_uri_;   // the address of the document the pane shows, as it was committed
   bool html_ = false;      // the committed document is HTML
-  bool failed_ = false;    // it is the error page of a failed load
+  bool failed_ = false;    // it is a local page of the program's own (ShowLocalPage)
   bool committed_ = false; // the load under way has shown its document
-  std::string error_uri_;  // the address whose error page is on its way
+  std::string error_uri_;  // the address whose local page is on its way
 };
 
 // The factory main() installs with TWebBrowser::SetFactory.
