@@ -2,7 +2,9 @@
 // Xvfb (1280 × 1024, no window manager), the two started in alternation, several runs each:
 //
 //   mapped  exec to the MapNotify of the program's window;
-//   PSS     /proc/PID/smaps_rollup, SETTLE seconds after the window was mapped.
+//   PSS     /proc/PID/smaps_rollup, SETTLE seconds after the window was mapped, and the private
+//           part of it (Private_Clean + Private_Dirty), which does not move with what other
+//           programs on the machine share with it.
 //
 // Setuva runs from a folder of its own with a settings file beside it, as installed; both
 // programs get private home, XDG and runtime folders and no session bus. With --mappings the PSS
@@ -24,7 +26,7 @@ constexpr double kGoal = 1.2;
 struct TProgram {
   std::string name;
   std::vector<std::string> command;
-  std::vector<double> mappedMs, pssKib;
+  std::vector<double> mappedMs, pssKib, privateKib;
   std::map<std::string, long> lastMappings;
 };
 
@@ -99,9 +101,10 @@ void PrintMappings(const TProgram& p) {
 }
 
 void PrintSummary(const std::vector<TProgram>& programs, int runs) {
-  std::printf("\nmedians of %d runs\n%-16s %10s %12s\n", runs, "program", "mapped", "PSS");
+  std::printf("\nmedians of %d runs\n%-16s %10s %12s %12s\n", runs, "program", "mapped", "PSS", "private");
   for (const TProgram& p : programs)
-    std::printf("%-16s %7.1f ms %8.2f MiB\n", p.name.c_str(), Median(p.mappedMs), Median(p.pssKib) / 1024.0);
+    std::printf("%-16s %7.1f ms %8.2f MiB %8.2f MiB\n", p.name.c_str(), Median(p.mappedMs), Median(p.pssKib) / 1024.0,
+                Median(p.privateKib) / 1024.0);
   const double mapped = Median(programs[0].mappedMs) / Median(programs[1].mappedMs);
   const double pss = Median(programs[0].pssKib) / Median(programs[1].pssKib);
   std::printf("\nmapped %.2f x the minimal program's: %s (goal at most %.1f x)\n", mapped,
@@ -131,11 +134,15 @@ int Run(int argc, char** argv) {
       TRun run(x, p.name, p.command, environ);
       x.Drain(kSettleSeconds);
       const long pss = ProcField(run.pid, "smaps_rollup", "Pss:");
+      const long own =
+          ProcField(run.pid, "smaps_rollup", "Private_Clean:") + ProcField(run.pid, "smaps_rollup", "Private_Dirty:");
       p.mappedMs.push_back(run.mappedMs);
       p.pssKib.push_back(double(pss));
+      p.privateKib.push_back(double(own));
       if (options.mappings && i == options.runs - 1) p.lastMappings = PssByMapping(run.pid);
-      std::printf("%-16s run %d: mapped %6.1f ms  PSS %6.2f MiB  window %dx%d+%d+%d\n", p.name.c_str(), i + 1,
-                  run.mappedMs, double(pss) / 1024.0, run.place.width, run.place.height, run.place.x, run.place.y);
+      std::printf("%-16s run %d: mapped %6.1f ms  PSS %6.2f MiB  private %6.2f MiB  window %dx%d+%d+%d\n",
+                  p.name.c_str(), i + 1, run.mappedMs, double(pss) / 1024.0, double(own) / 1024.0, run.place.width,
+                  run.place.height, run.place.x, run.place.y);
       std::fflush(stdout);
     }
 
