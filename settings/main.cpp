@@ -5,6 +5,8 @@
 #include <exception>
 #include <memory>
 
+#include <glib.h>
+
 #include "artwork/MessageIcons.h"
 #include "platform/backend/gtk/TGtkBackend.h"
 #include "platform/sys/Sys.h"
@@ -17,6 +19,9 @@ int main() {
   // The settings file is found beside the program; no other service is used.
   Sys().Processes = std::make_unique<TPosixProcesses>();
   std::setlocale(LC_ALL, "");
+  // The forms are drawn by cairo in memory: GTK's search for the best OpenGL visual, which the
+  // first GTK program on an X server makes at start-up, would only load Mesa for nothing.
+  g_setenv("GDK_GL", "disable", FALSE);
 
   std::unique_ptr<TGtkBackend> backend;
   try {

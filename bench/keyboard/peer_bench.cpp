@@ -17,91 +17,23 @@
 // Usage: peer_bench [--kelpad PATH] [--runs N] [--idle-seconds S] [--touches N] [--quick]
 // PATH defaults to the Kelpad built beside this program (build/keyboard/Kelpad). matchbox-keyboard
 // is installed with apt-get when missing (as root).
+#include "bench/StartBench.h"
 #include "keyboard/KeyTable.h"
 #include "platform/sys/TLockFileMutex.h"
 
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
-#include <stdexcept>
-#include <string>
-#include <thread>
-#include <vector>
-
-extern char** environ;
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using namespace StartBench;
 
 constexpr double kSettleSeconds = 3.0;
 constexpr int kHoldMs = 20;    // how long a finger rests on the key
 constexpr int kBetweenMs = 10; // the pause after one touch's keystroke before the next touch
-constexpr double kTimeoutSeconds = 10.0;
-
-[[noreturn]] void Fail(const std::string& why) { throw std::runtime_error(why); }
-
-double SecondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return NAN;
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return NAN;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, size_t(std::ceil(p / 100.0 * double(v.size()))) - 1)];
-}
-
-long ProcField(int pid, const char* file, const char* key) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
-  std::string line;
-  const size_t n = std::strlen(key);
-  while (std::getline(in, line))
-    if (line.compare(0, n, key) == 0) return std::atol(line.c_str() + n);
-  return -1;
-}
-
-// utime + stime in clock ticks.
-long CpuTicks(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::istringstream rest(stat.substr(stat.rfind(')') + 2));
-  std::string field;
-  long utime = 0, stime = 0;
-  for (int i = 3; rest >> field; ++i) {
-    if (i == 14) utime = std::atol(field.c_str());
-    if (i == 15) {
-      stime = std::atol(field.c_str());
-      break;
-    }
-  }
-  return utime + stime;
-}
-
-bool Runnable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
 
 bool OnPath(const std::string& name) {
   std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
@@ -119,91 +51,6 @@ void EnsureMatchbox() {
     Fail("apt-get could not install matchbox-keyboard");
 }
 
-// A private X server, ended with this object.
-struct TXvfb {
-  pid_t pid = 0;
-  std::string display;
-
-  TXvfb() {
-    int fds[2];
-    if (pipe(fds) != 0) Fail("pipe");
-    const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args = {"Xvfb",         "-displayfd", fd,    "-screen", "0",
-                                     "1280x1024x24", "-nolisten",  "tcp", "-noreset"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) Fail("cannot start Xvfb");
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    char buffer[32] = {};
-    const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
-    close(fds[0]);
-    if (n <= 0) Fail("Xvfb did not start");
-    display = ":" + std::to_string(std::atoi(buffer));
-  }
-  ~TXvfb() {
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-  }
-};
-
-// The bench's own connection: it watches the root for the keyboards' windows, and its sink window
-// holds the input focus and receives the keystrokes.
-struct TSink {
-  Display* dpy = nullptr;
-  Window root = 0, sink = 0;
-
-  explicit TSink(const std::string& display) {
-    dpy = XOpenDisplay(display.c_str());
-    if (!dpy) Fail("cannot open " + display);
-    root = DefaultRootWindow(dpy);
-    XSelectInput(dpy, root, SubstructureNotifyMask);
-    XSetWindowAttributes a{};
-    a.override_redirect = True;
-    a.event_mask = KeyPressMask | KeyReleaseMask;
-    a.background_pixel = WhitePixel(dpy, DefaultScreen(dpy));
-    // Clear of both keyboards: matchbox-keyboard opens at the top left, Kelpad in the lower middle.
-    sink = XCreateWindow(dpy, root, 900, 60, 300, 200, 0, CopyFromParent, InputOutput, CopyFromParent,
-                         CWOverrideRedirect | CWEventMask | CWBackPixel, &a);
-    XMapWindow(dpy, sink);
-    Next([&](const XEvent& e) { return e.type == MapNotify && e.xmap.window == sink; }, "the sink's map");
-    XSetInputFocus(dpy, sink, RevertToParent, CurrentTime);
-    XSync(dpy, False);
-  }
-  ~TSink() { XCloseDisplay(dpy); }
-
-  // Reads events until one matches; false after the timeout.
-  bool Next(const std::function<bool(const XEvent&)>& match, double timeout, XEvent* out = nullptr) {
-    const auto t0 = Clock::now();
-    for (;;) {
-      while (XPending(dpy) > 0) {
-        XEvent e;
-        XNextEvent(dpy, &e);
-        if (match(e)) {
-          if (out) *out = e;
-          return true;
-        }
-      }
-      const double left = timeout - SecondsSince(t0);
-      if (left <= 0) return false;
-      pollfd fd{ConnectionNumber(dpy), POLLIN, 0};
-      poll(&fd, 1, std::max(1, int(left * 1000)));
-    }
-  }
-  void Next(const std::function<bool(const XEvent&)>& match, const char* what) {
-    if (!Next(match, kTimeoutSeconds)) Fail(std::string("timed out waiting for ") + what);
-  }
-  // Reads and drops events for a while.
-  void Drain(double seconds) {
-    Next([](const XEvent&) { return false; }, seconds);
-  }
-};
-
 struct TKeyboard {
   std::string name;
   std::vector<std::string> command;
@@ -212,45 +59,6 @@ struct TKeyboard {
   std::vector<double> mappedMs, pssKib, touchUs;
   double cpuPercent = NAN, wakeupsPerSecond = NAN;
   int wrongKeys = 0, lostTouches = 0;
-};
-
-// A started keyboard, killed with this object once its window is gone for good.
-struct TRun {
-  TSink& x;
-  pid_t pid = 0;
-  Window window = 0;
-  XWindowAttributes place{};
-  double mappedMs = 0;
-
-  TRun(TSink& sink, const TKeyboard& keyboard, char** env) : x(sink) {
-    std::vector<std::string> args = keyboard.command;
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto t0 = Clock::now();
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env) != 0) Fail("cannot start " + args[0]);
-    posix_spawn_file_actions_destroy(&actions);
-    XEvent e;
-    if (!x.Next([&](const XEvent& ev) { return ev.type == MapNotify && ev.xmap.window != x.sink; }, kTimeoutSeconds,
-                &e)) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-      Fail(keyboard.name + " mapped no window");
-    }
-    mappedMs = SecondsSince(t0) * 1000.0;
-    window = e.xmap.window;
-    XGetWindowAttributes(x.dpy, window, &place);
-  }
-  ~TRun() {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    x.Next([&](const XEvent& e) { return e.type == DestroyNotify && e.xdestroywindow.window == window; },
-           kTimeoutSeconds);
-  }
 };
 
 // touches touches of the letter q; the time from each release to the KeyPress, in microseconds.
@@ -289,7 +97,7 @@ struct TOptions {
 
 TOptions ParseOptions(int argc, char** argv) {
   TOptions o;
-  o.kelpad = (fs::read_symlink("/proc/self/exe").parent_path() / "../../keyboard/Kelpad").lexically_normal().string();
+  o.kelpad = BesideSelf("../../keyboard/Kelpad");
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const auto value = [&]() -> std::string {
@@ -312,22 +120,6 @@ TOptions ParseOptions(int argc, char** argv) {
   if (o.runs < 1 || o.touches < 1 || o.idleSeconds <= 0) Fail("runs, touches and idle seconds must be positive");
   if (!Runnable(o.kelpad)) Fail("no Kelpad at " + o.kelpad + " (build it, or give --kelpad)");
   return o;
-}
-
-// A private home, config, cache, data and runtime folder for the bench and the keyboards.
-std::string PrivateFolders() {
-  char pattern[] = "/tmp/peer-bench-XXXXXX";
-  if (!mkdtemp(pattern)) Fail("mkdtemp");
-  const std::string base = pattern;
-  for (const char* sub : {"home", "config", "cache", "data", "runtime"}) fs::create_directory(base + "/" + sub);
-  chmod((base + "/runtime").c_str(), 0700);
-  setenv("HOME", (base + "/home").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
-  setenv("XDG_CACHE_HOME", (base + "/cache").c_str(), 1);
-  setenv("XDG_DATA_HOME", (base + "/data").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (base + "/runtime").c_str(), 1);
-  setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + base + "/no-bus").c_str(), 1);
-  return base;
 }
 
 void PrintSummary(const std::vector<TKeyboard>& keyboards, const TOptions& o) {
@@ -357,7 +149,7 @@ void PrintSummary(const std::vector<TKeyboard>& keyboards, const TOptions& o) {
 int Run(int argc, char** argv) {
   const TOptions options = ParseOptions(argc, argv);
   EnsureMatchbox();
-  const std::string folders = PrivateFolders();
+  const std::string folders = PrivateFolders("peer-bench");
   bool exists = false;
   if (!TLockFileMutex().CreateMutex("MutexTovira", exists)) Fail("cannot hold the name MutexTovira");
 
@@ -378,12 +170,12 @@ int Run(int argc, char** argv) {
   keyboards[1].letterQ = [](int width, int height) { return std::pair{width / 22, height / 8}; };
 
   // One start of each first, so that no measured run pays for a cold disk.
-  for (TKeyboard& k : keyboards) TRun warmUp(x, k, environ);
+  for (TKeyboard& k : keyboards) TRun warmUp(x, k.name, k.command, environ);
 
   const int touchesPerRun = (options.touches + options.runs - 1) / options.runs;
   for (int i = 0; i < options.runs; ++i)
     for (TKeyboard& k : keyboards) {
-      TRun run(x, k, environ);
+      TRun run(x, k.name, k.command, environ);
       x.Drain(kSettleSeconds);
       const long pss = ProcField(run.pid, "smaps_rollup", "Pss:");
       k.mappedMs.push_back(run.mappedMs);
@@ -396,7 +188,7 @@ int Run(int argc, char** argv) {
     }
 
   for (TKeyboard& k : keyboards) {
-    TRun run(x, k, environ);
+    TRun run(x, k.name, k.command, environ);
     x.Drain(kSettleSeconds);
     const long ticks0 = CpuTicks(run.pid), switches0 = ProcField(run.pid, "status", "voluntary_ctxt_switches:");
     const auto t0 = Clock::now();

@@ -10,6 +10,9 @@
 namespace {
 constexpr int kDefaultFontHeight = 13;
 
+// The size of the font's em in pixels.
+int PixelSize(const TFont& font) { return font.Height() == 0 ? kDefaultFontHeight : std::abs(font.Height()); }
+
 // Premultiplied "over": the source word on top of the destination word.
 inline uint32_t Over(uint32_t s, uint32_t d) {
   const uint32_t inverse = 255 - (s >> 24);
@@ -323,8 +326,7 @@ TSize TCanvas::SetLayout(const std::string& text, bool singleLine, const std::ve
 
   PangoFontDescription* font = pango_font_description_new();
   pango_font_description_set_family(font, Font.FamilyList().c_str());
-  const int height = Font.Height() == 0 ? kDefaultFontHeight : std::abs(Font.Height());
-  pango_font_description_set_absolute_size(font, double(height) * PANGO_SCALE);
+  pango_font_description_set_absolute_size(font, double(PixelSize(Font)) * PANGO_SCALE);
   pango_font_description_set_weight(font, (Font.Style() & fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   pango_font_description_set_style(font, (Font.Style() & fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   pango_layout_set_font_description(layout_, font);
@@ -359,6 +361,11 @@ void TCanvas::ShowLayout(int x, int y, TSize size, const TRect& clip) {
 }
 
 TSize TCanvas::TextExtent(const std::string& text) { return SetLayout(text, true); }
+
+int TCanvas::LineHeight() {
+  const double em = Font.LineHeightEm();
+  return em > 0 ? int(std::lround(PixelSize(Font) * em)) : TextHeight("Wg");
+}
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   const TSize size = SetLayout(text, true);

@@ -85,6 +85,9 @@ public:
   TSize TextExtent(const std::string& text);
   int TextWidth(const std::string& text) { return TextExtent(text).cx; }
   int TextHeight(const std::string& text) { return TextExtent(text).cy; }
+  // The distance between two lines of text in the canvas font, as the font it names sets them:
+  // a stand-in font's taller line does not spread a box of lines that was laid out for it.
+  int LineHeight();
   void TextOut(int x, int y, const std::string& text);
   // "&" marks the accelerator letter (underlined, "&&" is a plain "&") unless DT_NOPREFIX.
   // With DT_CALCRECT only the rectangle is computed. Returns the text height.

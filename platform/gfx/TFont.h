@@ -36,6 +36,9 @@ public:
 
   // The fontconfig family list for Name(), for pango.
   std::string FamilyList() const;
+  // The distance between lines of the font Name() stands for, in ems; 0 when the installed font's
+  // own line height is right.
+  double LineHeightEm() const;
 
   std::function<void()> OnChange;
 

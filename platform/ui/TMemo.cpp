@@ -85,7 +85,7 @@ void TMemo::LineBounds(int offset, int& begin, int& end) const {
   end = e == std::string::npos ? int(text.size()) : int(e);
 }
 
-int TMemo::LineHeight() const { return MeasureCanvas(Font()).TextHeight("Wg"); }
+int TMemo::LineHeight() const { return MeasureCanvas(Font()).LineHeight(); }
 
 int TMemo::XOf(int begin, int offset) const {
   if (offset <= begin) return 0;
@@ -179,7 +179,10 @@ void TMemo::PaintWindow(TCanvas& canvas) {
   if (clip.IsEmpty()) return;
   canvas.SetClipRect(clip);
   canvas.Font = Font();
-  int lineHeight = canvas.TextHeight("Wg");
+  const int lineHeight = canvas.LineHeight();
+  // A line's own box may be taller than the pitch: it is centred on the line, and only the memo's
+  // inside clips it, so that no glyph loses its edges to the line below.
+  const int shift = (lineHeight - canvas.TextHeight("Wg")) / 2;
   TColor color = Enabled() ? Font().Color() : clGrayText;
   const std::string& text = Text();
   int begin = 0, top = kInset, caretX = -1, caretTop = 0;
@@ -188,7 +191,7 @@ void TMemo::PaintWindow(TCanvas& canvas) {
     int end = e == std::string::npos ? int(text.size()) : int(e);
     std::string line = text.substr(begin, end - begin);
     if (!line.empty())
-      DrawPlainText(canvas, line, {kInset, top, inner.Right, top + lineHeight}, DT_SINGLELINE | DT_NOPREFIX, color);
+      DrawPlainText(canvas, line, {kInset, top + shift, inner.Right, inner.Bottom}, DT_SINGLELINE | DT_NOPREFIX, color);
     if (caret_ >= begin && caret_ <= end && caretX < 0) {
       caretX = kInset + (caret_ > begin ? canvas.TextWidth(text.substr(begin, caret_ - begin)) : 0);
       caretTop = top;

@@ -257,4 +257,20 @@ TEST_F(CanvasText, ChineseRendersWithTheDefaultFont) {
   EXPECT_GT(ink.Height(), 10);
 }
 
+TEST_F(CanvasText, LinesAreSetAsTheNamedFontSetsThem) {
+  // The CJK fonts that stand in for SimSun and SimHei ask for nearly one and a half ems a line;
+  // the forms were laid out with one.
+  const struct {
+    const char* name;
+    int height, line;
+  } cases[] = {{"宋体", 13, 13}, {"宋体", -12, 12}, {"黑体", 16, 16}, {"", 13, 13}};
+  for (const auto& c : cases) {
+    canvas.Font.SetName(c.name);
+    canvas.Font.SetHeight(c.height);
+    EXPECT_EQ(canvas.LineHeight(), c.line) << c.name << " " << c.height;
+  }
+  canvas.Font.SetName("Tahoma");
+  EXPECT_EQ(canvas.LineHeight(), canvas.TextHeight("Wg"));
+}
+
 } // namespace

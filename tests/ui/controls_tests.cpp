@@ -469,11 +469,13 @@ TEST_F(MaskEditTest, TextSetByTheProgramIsSpreadOverThePositions) {
     const char* editText;
     const char* text;
   } cases[] = {
-      {"18:00", "18:00", "18:00"}, {" 8:30", "_8:30", " 8:30"},
+      {"18:00", "18:00", "18:00"},
+      {" 8:30", "_8:30", " 8:30"},
       {"8:30", "_8:30", " 8:30"}, // shorter text is right-aligned
       {"", "__:__", "  :  "},
       // What the mask cannot show is shown blank and kept as it is.
-      {"ab:cd", "__:__", "ab:cd"}, {":", "__:__", ":"},
+      {"ab:cd", "__:__", "ab:cd"},
+      {":", "__:__", ":"},
   };
   for (const TCase& c : cases) {
     time.SetText(c.set);
@@ -761,6 +763,26 @@ TEST_F(ControlsTest, MemoHoldsLinesAndTakesTypingUnlessReadOnly) {
   Key(VK_DELETE);
   EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"b", "c"}));
   EXPECT_TRUE(memo.Modified());
+}
+
+TEST_F(ControlsTest, MemoSetsItsLinesOneFontCellApart) {
+  // Setuva's tips: five lines of 宋体 13 px in a memo 65 px high, the third empty. The stand-in
+  // font's taller line used to push the fourth line out of sight.
+  TMemo memo(&form);
+  memo.Font().SetName("宋体");
+  memo.Font().SetHeight(13);
+  memo.SetBounds(10, 10, 300, 65);
+  memo.SetLines({"操作提示信息!", "本软件只是用于提供界面进行参数设置。", "", "触摸浏览器", "项目主页"});
+  Show();
+  const TRect box = OnForm(memo);
+  const TColor paper = At(box.Right - 5, box.Top + 5);
+  const auto inkOfLine = [&](int line) {
+    return Ink(Bounds(box.Left + 3, box.Top + 3 + line * 13 + 2, box.Width() - 6, 9), paper);
+  };
+  EXPECT_FALSE(inkOfLine(0).IsEmpty());
+  EXPECT_FALSE(inkOfLine(1).IsEmpty());
+  EXPECT_TRUE(inkOfLine(2).IsEmpty());
+  EXPECT_FALSE(inkOfLine(3).IsEmpty());
 }
 
 } // namespace
