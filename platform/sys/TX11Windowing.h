@@ -9,7 +9,10 @@
 // announces is kept: the connection watches the root window's properties and the manager's check
 // window, and the answer is read anew from the server only after an event has said it changed.
 // With a manager that keeps the active window, an unchanged foreground costs no round trip; without
-// one, the one that asks for the input focus (which announces its moves to nobody).
+// one, the one that asks for the input focus (which announces its moves to nobody). The watch
+// starts with the first question about the foreground, the manager or the work area, and its
+// events are read only at the next question: it suits a caller that asks all the time, as the
+// keyboard's guard does. The pointer alone starts no watch.
 class TX11Windowing : public IWindowing {
 public:
   TX11Windowing();
