@@ -4,8 +4,8 @@
 //   mapped  exec to the MapNotify of the program's top-level window, which this program sees
 //           through SubstructureNotify on the root window;
 //   PSS     /proc/PID/smaps_rollup, SETTLE seconds after the window was mapped;
-//   idle    utime + stime (/proc/PID/stat) over IDLE seconds of a keyboard left alone, as a share
-//           of one core, and its voluntary context switches (/proc/PID/status) per second as the
+//   idle    the time on a CPU (/proc/PID/schedstat) over IDLE seconds of a keyboard left alone, as
+//           a share of one core, and its voluntary context switches (/proc/PID/status) per second as the
 //           count of its wakeups;
 //   touch   a window of this program's holds the input focus; the letter q of the keyboard is
 //           touched with XTest (press, hold, release, XSync) and the time from the release to the
@@ -85,8 +85,13 @@ long ProcField(int pid, const char* file, const char* key) {
   return -1;
 }
 
-// utime + stime in clock ticks.
-long CpuTicks(int pid) {
+// The time the process has run on a CPU, in seconds. The scheduler's own count (schedstat, in
+// nanoseconds) sees the short bursts of a timer that the clock-tick sampling of utime and stime
+// mostly misses or charges a whole tick for; those are the fallback.
+double CpuSeconds(int pid) {
+  std::ifstream sched("/proc/" + std::to_string(pid) + "/schedstat");
+  long long ns = -1;
+  if (sched >> ns && ns >= 0) return double(ns) / 1e9;
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::istringstream rest(stat.substr(stat.rfind(')') + 2));
@@ -99,7 +104,7 @@ long CpuTicks(int pid) {
       break;
     }
   }
-  return utime + stime;
+  return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
 }
 
 bool Runnable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
@@ -410,13 +415,14 @@ int Run(int argc, char** argv) {
   for (TKeyboard& k : keyboards) {
     TRun run(x, k, environ);
     x.Drain(kSettleSeconds);
-    const long ticks0 = CpuTicks(run.pid), switches0 = ProcField(run.pid, "status", "voluntary_ctxt_switches:");
+    const double cpu0 = CpuSeconds(run.pid);
+    const long switches0 = ProcField(run.pid, "status", "voluntary_ctxt_switches:");
     const auto t0 = Clock::now();
     x.Drain(options.idleSeconds);
     const double seconds = SecondsSince(t0);
-    const long ticks = CpuTicks(run.pid) - ticks0;
+    const double cpu = CpuSeconds(run.pid) - cpu0;
     const long switches = ProcField(run.pid, "status", "voluntary_ctxt_switches:") - switches0;
-    k.cpuPercent = double(ticks) / double(sysconf(_SC_CLK_TCK)) / seconds * 100.0;
+    k.cpuPercent = cpu / seconds * 100.0;
     k.wakeupsPerSecond = double(switches) / seconds;
     std::printf("%-18s idle %.0f s: CPU %.3f %%, %.1f wakeups/s\n", k.name.c_str(), seconds, k.cpuPercent,
                 k.wakeupsPerSecond);
