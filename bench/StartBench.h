@@ -83,8 +83,13 @@ inline std::map<std::string, long> PssByMapping(int pid) {
   return pss;
 }
 
-// utime + stime in clock ticks.
-inline long CpuTicks(int pid) {
+// The time the process has run on a CPU, in seconds. The scheduler's own count (schedstat, in
+// nanoseconds) sees the short bursts of a timer that the clock-tick sampling of utime and stime
+// mostly misses or charges a whole tick for; those are the fallback.
+inline double CpuSeconds(int pid) {
+  std::ifstream sched("/proc/" + std::to_string(pid) + "/schedstat");
+  long long ns = -1;
+  if (sched >> ns && ns >= 0) return double(ns) / 1e9;
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::istringstream rest(stat.substr(stat.rfind(')') + 2));
@@ -97,7 +102,7 @@ inline long CpuTicks(int pid) {
       break;
     }
   }
-  return utime + stime;
+  return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
 }
 
 inline bool Runnable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }

@@ -4,8 +4,8 @@
 //   mapped  exec to the MapNotify of the program's top-level window, which this program sees
 //           through SubstructureNotify on the root window;
 //   PSS     /proc/PID/smaps_rollup, SETTLE seconds after the window was mapped;
-//   idle    utime + stime (/proc/PID/stat) over IDLE seconds of a keyboard left alone, as a share
-//           of one core, and its voluntary context switches (/proc/PID/status) per second as the
+//   idle    the time on a CPU (/proc/PID/schedstat) over IDLE seconds of a keyboard left alone, as
+//           a share of one core, and its voluntary context switches (/proc/PID/status) per second as the
 //           count of its wakeups;
 //   touch   a window of this program's holds the input focus; the letter q of the keyboard is
 //           touched with XTest (press, hold, release, XSync) and the time from the release to the
@@ -14,8 +14,9 @@
 // Kelpad runs only while the browser's name "MutexTovira" is held: this program holds it, with
 // XDG_RUNTIME_DIR set to a private folder for itself and the keyboards it starts.
 //
-// Usage: peer_bench [--kelpad PATH] [--runs N] [--idle-seconds S] [--touches N] [--quick]
-// PATH defaults to the Kelpad built beside this program (build/keyboard/Kelpad). matchbox-keyboard
+// Usage: peer_bench [--kelpad PATH] [--baseline PATH] [--runs N] [--idle-seconds S] [--touches N] [--quick]
+// PATH defaults to the Kelpad built beside this program (build/keyboard/Kelpad). --baseline adds
+// another Kelpad (an earlier build, say) to the same runs, in the same alternation. matchbox-keyboard
 // is installed with apt-get when missing (as root).
 #include "bench/StartBench.h"
 #include "keyboard/KeyTable.h"
@@ -90,7 +91,7 @@ void Touch(TSink& x, TRun& run, TKeyboard& keyboard, int touches) {
 }
 
 struct TOptions {
-  std::string kelpad;
+  std::string kelpad, baseline;
   int runs = 7, touches = 500;
   double idleSeconds = 60;
 };
@@ -106,6 +107,8 @@ TOptions ParseOptions(int argc, char** argv) {
     };
     if (a == "--kelpad")
       o.kelpad = value();
+    else if (a == "--baseline")
+      o.baseline = value();
     else if (a == "--runs")
       o.runs = std::atoi(value().c_str());
     else if (a == "--touches")
@@ -115,10 +118,12 @@ TOptions ParseOptions(int argc, char** argv) {
     else if (a == "--quick")
       o.runs = 3, o.touches = 150, o.idleSeconds = 15;
     else
-      Fail("usage: peer_bench [--kelpad PATH] [--runs N] [--idle-seconds S] [--touches N] [--quick]");
+      Fail("usage: peer_bench [--kelpad PATH] [--baseline PATH] [--runs N] [--idle-seconds S] [--touches N] "
+           "[--quick]");
   }
   if (o.runs < 1 || o.touches < 1 || o.idleSeconds <= 0) Fail("runs, touches and idle seconds must be positive");
   if (!Runnable(o.kelpad)) Fail("no Kelpad at " + o.kelpad + " (build it, or give --kelpad)");
+  if (!o.baseline.empty() && !Runnable(o.baseline)) Fail("no Kelpad at " + o.baseline);
   return o;
 }
 
@@ -134,8 +139,8 @@ void PrintSummary(const std::vector<TKeyboard>& keyboards, const TOptions& o) {
       std::printf("  (%d touches typed nothing, %d the wrong key)", k.lostTouches, k.wrongKeys);
     std::printf("\n");
   }
-  const TKeyboard& kelpad = keyboards[0];
-  const TKeyboard& peer = keyboards[1];
+  const TKeyboard& kelpad = keyboards.front();
+  const TKeyboard& peer = keyboards.back();
   const auto goal = [](const char* what, bool met, const char* detail) {
     std::printf("%-38s %s (%s)\n", what, met ? "met" : "MISSED", detail);
   };
@@ -157,17 +162,24 @@ int Run(int argc, char** argv) {
   setenv("DISPLAY", xvfb.display.c_str(), 1);
   TSink x(xvfb.display);
 
-  std::vector<TKeyboard> keyboards(2);
-  keyboards[0].name = "Kelpad";
-  keyboards[0].command = {options.kelpad};
-  keyboards[0].letterQ = [](int, int) {
-    const TKeyDef& q = kKeys[size_t(KeyIndex(20))];
-    return std::pair{q.Left + q.Width / 2, q.Top + q.Height / 2};
+  // Kelpad first and the peer last; the goals compare these two.
+  std::vector<TKeyboard> keyboards;
+  const auto kelpad = [&](const char* name, const std::string& path) {
+    TKeyboard& k = keyboards.emplace_back();
+    k.name = name;
+    k.command = {path};
+    k.letterQ = [](int, int) {
+      const TKeyDef& q = kKeys[size_t(KeyIndex(20))];
+      return std::pair{q.Left + q.Width / 2, q.Top + q.Height / 2};
+    };
   };
-  keyboards[1].name = "matchbox-keyboard";
-  keyboards[1].command = {"matchbox-keyboard"};
+  kelpad("Kelpad", options.kelpad);
+  if (!options.baseline.empty()) kelpad("Kelpad (baseline)", options.baseline);
+  TKeyboard& peer = keyboards.emplace_back();
+  peer.name = "matchbox-keyboard";
+  peer.command = {"matchbox-keyboard"};
   // Its default layout: four rows, q the first of eleven keys in the top one.
-  keyboards[1].letterQ = [](int width, int height) { return std::pair{width / 22, height / 8}; };
+  peer.letterQ = [](int width, int height) { return std::pair{width / 22, height / 8}; };
 
   // One start of each first, so that no measured run pays for a cold disk.
   for (TKeyboard& k : keyboards) TRun warmUp(x, k.name, k.command, environ);
@@ -190,13 +202,14 @@ int Run(int argc, char** argv) {
   for (TKeyboard& k : keyboards) {
     TRun run(x, k.name, k.command, environ);
     x.Drain(kSettleSeconds);
-    const long ticks0 = CpuTicks(run.pid), switches0 = ProcField(run.pid, "status", "voluntary_ctxt_switches:");
+    const double cpu0 = CpuSeconds(run.pid);
+    const long switches0 = ProcField(run.pid, "status", "voluntary_ctxt_switches:");
     const auto t0 = Clock::now();
     x.Drain(options.idleSeconds);
     const double seconds = SecondsSince(t0);
-    const long ticks = CpuTicks(run.pid) - ticks0;
+    const double cpu = CpuSeconds(run.pid) - cpu0;
     const long switches = ProcField(run.pid, "status", "voluntary_ctxt_switches:") - switches0;
-    k.cpuPercent = double(ticks) / double(sysconf(_SC_CLK_TCK)) / seconds * 100.0;
+    k.cpuPercent = cpu / seconds * 100.0;
     k.wakeupsPerSecond = double(switches) / seconds;
     std::printf("%-18s idle %.0f s: CPU %.3f %%, %.1f wakeups/s\n", k.name.c_str(), seconds, k.cpuPercent,
                 k.wakeupsPerSecond);

@@ -28,34 +28,77 @@ std::vector<long> Property(Display* display, Window window, const char* name, At
 
 } // namespace
 
-bool TX11Windowing::ManagerRuns() {
-  bool runs = false;
-  connection_.Trapped([&](Display* d) {
-    Window root = DefaultRootWindow(d);
-    std::vector<long> check = Property(d, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
-    if (check.empty() || check[0] == 0) return;
-    // A manager that ended leaves its property on the root; its check window is then gone or no
-    // longer names itself.
-    std::vector<long> self = Property(d, Window(check[0]), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
-    runs = !self.empty() && self[0] == check[0];
-  });
-  return runs;
+TX11Windowing::TX11Windowing() : connection_([this](const XEvent& event) { Observe(event); }) {}
+
+// The root window's properties and the check window of the manager are the only things this
+// connection watches; what they change is read again at its next use. The atoms are interned once
+// and then answered from the library's own table.
+void TX11Windowing::Observe(const XEvent& event) {
+  Display* d = event.xany.display;
+  if (event.type != PropertyNotify && event.type != DestroyNotify) return;
+  if (event.xany.window != DefaultRootWindow(d)) {
+    // A check window changed or went: the manager may have ended.
+    manager_.Known = false;
+    active_known_ = false;
+    return;
+  }
+  if (event.type != PropertyNotify) return;
+  const Atom atom = event.xproperty.atom;
+  if (atom == XInternAtom(d, "_NET_ACTIVE_WINDOW", False)) {
+    active_known_ = false;
+  } else if (atom == XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False) ||
+             atom == XInternAtom(d, "_NET_SUPPORTED", False)) {
+    manager_.Known = false;
+    active_known_ = false;
+  }
 }
 
-bool TX11Windowing::ManagerKeepsActiveWindow(Display* display) {
-  if (!ManagerRuns()) return false;
-  std::vector<long> supported = Property(display, DefaultRootWindow(display), "_NET_SUPPORTED", XA_ATOM);
-  long active = long(XInternAtom(display, "_NET_ACTIVE_WINDOW", False));
-  return std::find(supported.begin(), supported.end(), active) != supported.end();
+const TX11Windowing::TManager& TX11Windowing::Manager(Display* display) {
+  if (manager_.Known) return manager_;
+  TManager manager;
+  manager.Known = true;
+  // The root's properties are watched from the first question about the manager on, not from the
+  // connection's start: a program that only asks for the pointer is sent no events it would not
+  // read.
+  if (!watching_root_) XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask);
+  watching_root_ = true;
+  connection_.Trapped([&](Display* d) {
+    std::vector<long> check = Property(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    if (check.empty() || check[0] == 0) return;
+    // Watched before it is read, so that nothing it does from here on goes unseen. A manager that
+    // ended leaves its property on the root; its check window is then gone or no longer names
+    // itself.
+    XSelectInput(d, Window(check[0]), StructureNotifyMask | PropertyChangeMask);
+    std::vector<long> self = Property(d, Window(check[0]), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    if (!self.empty() && self[0] == check[0]) manager.Check = Window(check[0]);
+  });
+  if (manager.Check) {
+    std::vector<long> supported = Property(display, DefaultRootWindow(display), "_NET_SUPPORTED", XA_ATOM);
+    const long active = long(XInternAtom(display, "_NET_ACTIVE_WINDOW", False));
+    manager.KeepsActiveWindow = std::find(supported.begin(), supported.end(), active) != supported.end();
+  }
+  manager_ = manager;
+  return manager_;
 }
+
+bool TX11Windowing::WindowManagerRuns() {
+  Display* display = connection_.Get();
+  return display && Manager(display).Check != 0;
+}
+
+bool TX11Windowing::ManagerKeepsActiveWindow(Display* display) { return Manager(display).KeepsActiveWindow; }
 
 HWND TX11Windowing::GetForegroundWindow() {
   Display* display = connection_.Get();
   if (!display) return 0;
   Window root = DefaultRootWindow(display);
   if (ManagerKeepsActiveWindow(display)) {
-    std::vector<long> active = Property(display, root, "_NET_ACTIVE_WINDOW", XA_WINDOW);
-    return active.empty() ? 0 : HWND(active[0]);
+    if (!active_known_) {
+      std::vector<long> active = Property(display, root, "_NET_ACTIVE_WINDOW", XA_WINDOW);
+      active_ = active.empty() ? 0 : Window(active[0]);
+      active_known_ = true;
+    }
+    return HWND(active_);
   }
   Window focus = None;
   int revert = 0;
@@ -132,7 +175,7 @@ TRect TX11Windowing::WorkArea() {
   if (!display) return {};
   int screen = DefaultScreen(display);
   TRect whole{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
-  if (!ManagerRuns()) return whole;
+  if (!Manager(display).Check) return whole;
   Window root = DefaultRootWindow(display);
   std::vector<long> area = Property(display, root, "_NET_WORKAREA", XA_CARDINAL);
   std::vector<long> current = Property(display, root, "_NET_CURRENT_DESKTOP", XA_CARDINAL);

@@ -2,6 +2,8 @@
 
 #include <X11/Xlib.h>
 
+#include <utility>
+
 namespace {
 
 Display* gTrapDisplay = nullptr;
@@ -24,6 +26,8 @@ void SyncUnlessHandled(Display* display) {
 
 } // namespace
 
+TXConnection::TXConnection(std::function<void(const XEvent&)> onEvent) : on_event_(std::move(onEvent)) {}
+
 TXConnection::~TXConnection() {
   if (display_) XCloseDisplay(display_);
 }
@@ -31,12 +35,14 @@ TXConnection::~TXConnection() {
 Display* TXConnection::Get() {
   if (!display_) display_ = XOpenDisplay(nullptr);
   if (!display_) return nullptr;
-  // Nothing here asks for events, but the server sends every client the news of a changed
-  // keyboard map; without taking it in, keysyms would go on resolving to the old keycodes.
+  // The server sends every client the news of a changed keyboard map, asked for or not; without
+  // taking it in, keysyms would go on resolving to the old keycodes. XPending reads what the
+  // socket holds and never waits for the server.
   while (XPending(display_) > 0) {
     XEvent ev;
     XNextEvent(display_, &ev);
     if (ev.type == MappingNotify) XRefreshKeyboardMapping(&ev.xmapping);
+    if (on_event_) on_event_(ev);
   }
   return display_;
 }
