@@ -32,7 +32,8 @@ import time
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from start_bench import REPO, pss_kib, process_tree, start_xvfb, stop_tree  # noqa: E402
+from start_bench import (REPO, Surf, Tovira, ensure_packages, private_env, process_tree, pss_kib,  # noqa: E402
+                         start_xvfb, stop_tree)
 
 SAMPLE_EVERY = 100
 SETTLE_SECONDS = 5.0
@@ -126,16 +127,6 @@ class Server:
                 self.cond.wait(left)
 
 
-def ensure_surf():
-    if shutil.which("surf"):
-        return
-    if os.geteuid() != 0:
-        sys.exit("soak_bench: please install surf (apt-get needs root)")
-    env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-    subprocess.run(["apt-get", "update", "-q"], check=True, env=env)
-    subprocess.run(["apt-get", "install", "-y", "-q", "--no-install-recommends", "surf"], check=True, env=env)
-
-
 def cpu_ticks(pids):
     total = 0
     for p in pids:
@@ -159,48 +150,9 @@ def slope_per_1000(points):
     return 1000.0 * sxy / sxx if sxx else 0.0
 
 
-class Browser:
-    def __init__(self, name):
-        self.name = name
-
-    def command(self, url, scratch):
-        raise NotImplementedError
-
-
-class Tovira(Browser):
-    def __init__(self, program):
-        super().__init__("Tovira")
-        self.program = program
-
-    def command(self, url, scratch):
-        folder = os.path.join(scratch, "kiosk")
-        os.makedirs(folder)
-        shutil.copy2(self.program, os.path.join(folder, "Tovira"))
-        with open(os.path.join(folder, "Tovira.dat"), "wb") as f:
-            f.write(("[Common]\r\nHomepage=%s\r\n" % url).encode())
-        return [os.path.join(folder, "Tovira")]
-
-
-class Surf(Browser):
-    def __init__(self):
-        super().__init__("surf")
-
-    def command(self, url, scratch):
-        return ["surf", "-F", "-K", url]
-
-
 def launch(browser, url, display):
     scratch = tempfile.mkdtemp(prefix="soak-bench-")
-    for sub in ("home", "config", "cache", "data", "runtime"):
-        os.makedirs(os.path.join(scratch, sub))
-    os.chmod(os.path.join(scratch, "runtime"), 0o700)
-    env = dict(os.environ)
-    env.update(DISPLAY=display, HOME=os.path.join(scratch, "home"), XDG_CONFIG_HOME=os.path.join(scratch, "config"),
-               XDG_CACHE_HOME=os.path.join(scratch, "cache"), XDG_DATA_HOME=os.path.join(scratch, "data"),
-               XDG_RUNTIME_DIR=os.path.join(scratch, "runtime"),
-               DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(scratch, "no-bus"), NO_AT_BRIDGE="1",
-               GDK_BACKEND="x11")
-    env.pop("WAYLAND_DISPLAY", None)
+    env = private_env(scratch, display)
     proc = subprocess.Popen(browser.command(url, scratch), env=env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL, start_new_session=True)
     return proc, scratch
@@ -257,7 +209,7 @@ def main():
     if not os.access(args.page_server, os.X_OK):
         sys.exit("soak_bench: no page server at %s (build the page_server target, or give --page-server)"
                  % args.page_server)
-    ensure_surf()
+    ensure_packages(("surf",))
 
     server = Server(args.page_server)
     xvfb, display = start_xvfb()

@@ -95,12 +95,13 @@ class Server:
             return self.loads[run]
 
 
-def ensure_packages():
-    missing = [p for p, exe in (("surf", "surf"), ("chromium", "chromium")) if not shutil.which(exe)]
+def ensure_packages(packages=("surf", "chromium")):
+    """Installs the packages whose program of the same name is missing (apt-get, as root)."""
+    missing = [p for p in packages if not shutil.which(p)]
     if not missing:
         return
     if os.geteuid() != 0:
-        sys.exit("start_bench: please install %s (apt-get needs root)" % " ".join(missing))
+        sys.exit("%s: please install %s (apt-get needs root)" % (os.path.basename(sys.argv[0]), " ".join(missing)))
     env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
     subprocess.run(["apt-get", "update", "-q"], check=True, env=env)
     subprocess.run(["apt-get", "install", "-y", "-q", "--no-install-recommends"] + missing, check=True, env=env)
@@ -167,6 +168,22 @@ def stop_tree(proc):
         time.sleep(0.05)
 
 
+def private_env(scratch, display):
+    """The environment of a browser run: fresh home, XDG and runtime folders under scratch, no session
+    bus, the given X display."""
+    for sub in ("home", "config", "cache", "data", "runtime"):
+        os.makedirs(os.path.join(scratch, sub))
+    os.chmod(os.path.join(scratch, "runtime"), 0o700)
+    env = dict(os.environ)
+    env.update(DISPLAY=display, HOME=os.path.join(scratch, "home"), XDG_CONFIG_HOME=os.path.join(scratch, "config"),
+               XDG_CACHE_HOME=os.path.join(scratch, "cache"), XDG_DATA_HOME=os.path.join(scratch, "data"),
+               XDG_RUNTIME_DIR=os.path.join(scratch, "runtime"),
+               DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(scratch, "no-bus"), NO_AT_BRIDGE="1",
+               GDK_BACKEND="x11")
+    env.pop("WAYLAND_DISPLAY", None)
+    return env
+
+
 class Browser:
     def __init__(self, name):
         self.name = name
@@ -212,16 +229,7 @@ class Chromium(Browser):
 def one_run(browser, server, display, run_id):
     scratch = tempfile.mkdtemp(prefix="start-bench-")
     try:
-        for sub in ("home", "config", "cache", "data", "runtime"):
-            os.makedirs(os.path.join(scratch, sub))
-        os.chmod(os.path.join(scratch, "runtime"), 0o700)
-        env = dict(os.environ)
-        env.update(DISPLAY=display, HOME=os.path.join(scratch, "home"),
-                   XDG_CONFIG_HOME=os.path.join(scratch, "config"), XDG_CACHE_HOME=os.path.join(scratch, "cache"),
-                   XDG_DATA_HOME=os.path.join(scratch, "data"), XDG_RUNTIME_DIR=os.path.join(scratch, "runtime"),
-                   DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(scratch, "no-bus"), NO_AT_BRIDGE="1",
-                   GDK_BACKEND="x11")
-        env.pop("WAYLAND_DISPLAY", None)
+        env = private_env(scratch, display)
         cmd = browser.command(server.url(run_id), scratch)
         t0 = time.time() * 1000.0
         proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
