@@ -28,18 +28,6 @@ protected:
     XServerTest::TearDown();
   }
 
-  // A mapped window with the input focus, listening for keys.
-  void FocusedWindow() {
-    Window w = XCreateSimpleWindow(FDisplay, FRoot, 10, 10, 200, 100, 0, 0, 0);
-    XSelectInput(FDisplay, w, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
-    XMapWindow(FDisplay, w);
-    XEvent ev;
-    do XNextEvent(FDisplay, &ev);
-    while (ev.type != MapNotify);
-    XSetInputFocus(FDisplay, w, RevertToParent, CurrentTime);
-    XSync(FDisplay, False);
-  }
-
   // Takes every keysym off the key that types keysym, as a server whose layout lacks it.
   void RemoveFromMap(KeySym keysym) {
     const KeyCode keycode = XKeysymToKeycode(FDisplay, keysym);
@@ -51,27 +39,6 @@ protected:
     std::vector<KeySym> none(size_t(per), NoSymbol);
     XChangeKeyboardMapping(FDisplay, keycode, per, none.data(), 1);
     XSync(FDisplay, False);
-  }
-
-  // The next key event as "+text" for a press and "-text" for a release, with the keysym's name
-  // for keys that make no text; "" when none comes within the wait.
-  std::string NextKey(int waitMs = 1000) {
-    for (int waited = 0; waited < waitMs; waited += 5) {
-      while (XPending(FDisplay)) {
-        XEvent ev;
-        XNextEvent(FDisplay, &ev);
-        if (ev.type == MappingNotify) XRefreshKeyboardMapping(&ev.xmapping);
-        if (ev.type != KeyPress && ev.type != KeyRelease) continue;
-        KeySym sym = NoSymbol;
-        char text[16] = {};
-        int n = XLookupString(&ev.xkey, text, sizeof text - 1, &sym, nullptr);
-        const char* name = XKeysymToString(sym);
-        std::string shown = n > 0 && text[0] >= ' ' ? std::string(text, size_t(n)) : name ? name : "?";
-        return (ev.type == KeyPress ? "+" : "-") + shown;
-      }
-      usleep(5000);
-    }
-    return "";
   }
 
   // Every key event until none comes for a while; a key that repeats stops the count at 50.

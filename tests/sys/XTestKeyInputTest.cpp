@@ -11,41 +11,7 @@
 
 namespace {
 
-class XTestKeyInput : public XServerTest {
-protected:
-  // A mapped window with the input focus, listening for keys.
-  Window FocusedWindow() {
-    Window w = XCreateSimpleWindow(FDisplay, FRoot, 10, 10, 200, 100, 0, 0, 0);
-    XSelectInput(FDisplay, w, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
-    XMapWindow(FDisplay, w);
-    XEvent ev;
-    do XNextEvent(FDisplay, &ev);
-    while (ev.type != MapNotify);
-    XSetInputFocus(FDisplay, w, RevertToParent, CurrentTime);
-    XSync(FDisplay, False);
-    return w;
-  }
-
-  // The next key event as "+text" for a press and "-text" for a release, with the keysym's name
-  // for keys that make no text; "" when none comes within the wait.
-  std::string NextKey(int waitMs = 1000) {
-    for (int waited = 0; waited < waitMs; waited += 5) {
-      while (XPending(FDisplay)) {
-        XEvent ev;
-        XNextEvent(FDisplay, &ev);
-        if (ev.type != KeyPress && ev.type != KeyRelease) continue;
-        KeySym sym = NoSymbol;
-        char text[16] = {};
-        int n = XLookupString(&ev.xkey, text, sizeof text - 1, &sym, nullptr);
-        const char* name = XKeysymToString(sym);
-        std::string shown = n > 0 && text[0] >= ' ' ? std::string(text, size_t(n)) : name ? name : "?";
-        return (ev.type == KeyPress ? "+" : "-") + shown;
-      }
-      usleep(5000);
-    }
-    return "";
-  }
-};
+class XTestKeyInput : public XServerTest {};
 
 } // namespace
 
