@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
@@ -175,7 +177,10 @@ std::vector<KelpadTest::TKeyboardProcess> KelpadTest::KeyboardsOfKiosk() {
   return found;
 }
 
-std::vector<pid_t> KelpadTest::RunningKeyboards() const {
+namespace {
+
+// The processes whose executable's path passes the test, in pid order.
+std::vector<pid_t> ProcessesByExecutable(const std::function<bool(const std::filesystem::path&)>& test) {
   std::vector<pid_t> found;
   DIR* dir = opendir("/proc");
   if (!dir) return found;
@@ -184,28 +189,25 @@ std::vector<pid_t> KelpadTest::RunningKeyboards() const {
     if (pid <= 0) continue;
     std::error_code error;
     const auto exe = std::filesystem::read_symlink("/proc/" + std::string(e->d_name) + "/exe", error);
-    if (!error && exe == KeyboardProgram()) found.push_back(pid);
+    if (!error && test(exe)) found.push_back(pid);
   }
   closedir(dir);
   std::sort(found.begin(), found.end());
   return found;
 }
 
+} // namespace
+
+std::vector<pid_t> KelpadTest::RunningKeyboards() const {
+  return ProcessesByExecutable([&](const std::filesystem::path& exe) { return exe == KeyboardProgram(); });
+}
+
 std::vector<pid_t> KelpadTest::ProcessesNamedLikeTheKeyboard() const {
-  std::vector<pid_t> found;
-  DIR* dir = opendir("/proc");
-  if (!dir) return found;
-  while (dirent* e = readdir(dir)) {
-    const pid_t pid = pid_t(std::atoi(e->d_name));
-    if (pid <= 0) continue;
-    std::error_code error;
-    std::string name = std::filesystem::read_symlink("/proc/" + std::string(e->d_name) + "/exe", error).filename();
+  return ProcessesByExecutable([](const std::filesystem::path& exe) {
+    std::string name = exe.filename();
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (!error && name.find("kelpad") != std::string::npos) found.push_back(pid);
-  }
-  closedir(dir);
-  std::sort(found.begin(), found.end());
-  return found;
+    return name.find("kelpad") != std::string::npos;
+  });
 }
 
 int KelpadTest::KeyboardWindows() const {
