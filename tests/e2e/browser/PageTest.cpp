@@ -55,6 +55,16 @@ TEST_F(KioskTest, PagesThatAskForANewWindowGetTheLinkInThePaneInstead) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "get /popup.html"), 0) << "the address the script asked for loaded";
 }
 
+TEST_F(KioskTest, AWindowATimerAsksForWhileALinkHasTheFocusGetsTheLinkInThePane) {
+  Settings({"Homepage=" + Page("timer.html")});
+  ASSERT_NE(StartKiosk(), 0u);
+  const size_t windows = RootChildren().size();
+  EXPECT_TRUE(WaitForReport("target=focus")) << "the focused link did not open in the pane";
+  EXPECT_EQ(RootChildren().size(), windows) << "a window opened";
+  const std::vector<std::string> lines = ServerLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "get /popup.html"), 0) << "the address the script asked for loaded";
+}
+
 TEST_F(KioskTest, ARightClickAndTheMenuKeyInThePageOpenNoMenu) {
   Settings({"Homepage=" + Page("menu.html")});
   ASSERT_NE(StartKiosk(), 0u);

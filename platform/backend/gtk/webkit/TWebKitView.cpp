@@ -78,7 +78,9 @@ WebKitSettings* KioskSettings() {
   webkit_settings_set_enable_javascript(s, TRUE);
   webkit_settings_set_enable_developer_extras(s, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(s, FALSE);
-  webkit_settings_set_javascript_can_open_windows_automatically(s, FALSE);
+  // Every window a script asks for, with a touch or from a timer, reaches the pane's new-window
+  // event, which keeps it in the pane; blocked here, a timer's request would never be heard of.
+  webkit_settings_set_javascript_can_open_windows_automatically(s, TRUE);
   // Kiosk terminals often lack working GL, and a software renderer is the same everywhere.
   webkit_settings_set_hardware_acceleration_policy(s, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   // Pages that do not declare their encoding are, on this kiosk's terminals, GBK.
