@@ -1,11 +1,9 @@
 #include "keyboard/TfrmKey.h"
 
 #include <algorithm>
-#include <future>
 #include <stdexcept>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "artwork/Artwork.h"
 #include "platform/sys/Sys.h"
@@ -18,28 +16,9 @@ std::array<TDsFancyButton, sizeof...(I)> MakeButtons(TWinControl* parent, std::i
   return {{(void(I), TDsFancyButton(parent))...}};
 }
 
-// The picture strips of the keys, then those of btnClose and btnMove, then the backdrop. Decoding
-// them is most of the keyboard's start: a second thread decodes every other one, and on a machine
-// with two cores the keyboard is on the screen that much sooner.
-std::vector<TBitmap> DecodePictures() {
-  std::vector<std::string> names;
-  for (const TKeyDef& key : kKeys) names.push_back("frmKey.btn" + std::to_string(key.Number));
-  for (const TControlKeyDef& key : kControlKeys) names.push_back("frmKey." + std::string(key.Name));
-  names.push_back("frmKey.img1");
-  std::vector<TBitmap> pictures(names.size());
-  const auto decode = [&](size_t first) {
-    for (size_t i = first; i < names.size(); i += 2) pictures[i] = Artwork::Get(names[i]);
-  };
-  std::future<void> others = std::async(std::launch::async, decode, 1);
-  decode(0);
-  others.get();
-  return pictures;
-}
-
-// Every key, and the close and move buttons, look alike: the control's picture strip at its own
-// size, on the button face, without a drawn frame or caption.
-TDsFancyButton& KeyButton(TDsFancyButton& button, const std::string& name, TBitmap&& strip, int left, int top,
-                          int width, int height) {
+// Every key, and the close and move buttons, look alike: the picture strip of the control's name
+// at its own size, on the button face, without a drawn frame or caption.
+TDsFancyButton& KeyButton(TDsFancyButton& button, const std::string& name, int left, int top, int width, int height) {
   button.SetName(name);
   button.SetBounds(left, top, width, height);
   button.SetCursor(crHandPoint);
@@ -54,7 +33,7 @@ TDsFancyButton& KeyButton(TDsFancyButton& button, const std::string& name, TBitm
   effect.SetCornerRadius(6);
   effect.SetTextStyle(txLowered);
   TDsGlyph& glyphs = *button.Glyphs();
-  glyphs.SetGlyph(std::move(strip));
+  glyphs.SetGlyph(Artwork::Get("frmKey." + name));
   glyphs.SetLayout(lyLeft);
   glyphs.SetNumber(4);
   glyphs.SetDistance(0);
@@ -79,18 +58,17 @@ TfrmKey::TfrmKey(TComponent* owner)
   SetFormStyle(fsStayOnTop);
   SetCaption(kCaption);
   SetBounds(kKeyboardLeft, kKeyboardTop, kKeyboardWidth, kKeyboardHeight);
-  std::vector<TBitmap> pictures = DecodePictures();
 
   img1.SetName("img1");
   img1.SetAlign(alClient);
-  img1.SetPicture(std::move(pictures.back()));
+  img1.SetPicture(Artwork::Get("frmKey.img1"));
   img1.OnMouseDown = std::bind_front(&TfrmKey::img1MouseDown, this);
   img1.OnMouseUp = std::bind_front(&TfrmKey::img1MouseUp, this);
 
   for (size_t i = 0; i < kKeys.size(); ++i) {
     const TKeyDef& key = kKeys[i];
-    TDsFancyButton& button = KeyButton(keys[i], "btn" + std::to_string(key.Number), std::move(pictures[i]), key.Left,
-                                       key.Top, key.Width, key.Height);
+    TDsFancyButton& button =
+        KeyButton(keys[i], "btn" + std::to_string(key.Number), key.Left, key.Top, key.Width, key.Height);
     switch (key.Kind) {
     case TKeyKind::Letter: button.OnClick = std::bind_front(&TfrmKey::LetterClick, this); break;
     case TKeyKind::Symbol: button.OnClick = std::bind_front(&TfrmKey::SymbolClick, this); break;
@@ -102,12 +80,10 @@ TfrmKey::TfrmKey(TComponent* owner)
     }
   }
   const TControlKeyDef& close = kControlKeys[0];
-  KeyButton(btnClose, std::string(close.Name), std::move(pictures[kKeys.size()]), close.Left, close.Top, close.Width,
-            close.Height)
-      .OnClick = std::bind_front(&TfrmKey::btnCloseClick, this);
+  KeyButton(btnClose, std::string(close.Name), close.Left, close.Top, close.Width, close.Height).OnClick =
+      std::bind_front(&TfrmKey::btnCloseClick, this);
   const TControlKeyDef& move = kControlKeys[1];
-  KeyButton(btnMove, std::string(move.Name), std::move(pictures[kKeys.size() + 1]), move.Left, move.Top, move.Width,
-            move.Height);
+  KeyButton(btnMove, std::string(move.Name), move.Left, move.Top, move.Width, move.Height);
   btnMove.OnMouseDown = std::bind_front(&TfrmKey::btnMoveMouseDown, this);
   btnMove.OnMouseUp = std::bind_front(&TfrmKey::btnMoveMouseUp, this);
 
