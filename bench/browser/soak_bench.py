@@ -27,12 +27,10 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
-import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from start_bench import (REPO, Surf, Tovira, ensure_packages, private_env, process_tree, pss_kib,  # noqa: E402
+from start_bench import (REPO, PageServer, Surf, Tovira, ensure_packages, private_env, process_tree, pss_kib,  # noqa: E402
                          start_xvfb, stop_tree)
 
 SAMPLE_EVERY = 100
@@ -72,40 +70,18 @@ STILL = ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>still</title
          "<h1>空闲</h1><p>一个静止的页面：没有脚本，没有动画。</p></body></html>")
 
 
-class Server:
-    """The soak pages from the tests' page server, and what they report: run id -> list of
-    (navigation number, time it was reported)."""
+class Server(PageServer):
+    """The soak pages, and what they report: run id -> navigation numbers in the order reported."""
 
     def __init__(self, program):
         self.reports = {}
-        self.cond = threading.Condition()
-        self.folder = tempfile.mkdtemp(prefix="soak-bench-pages-")
-        for name, body in SHAPES.items():
-            with open(os.path.join(self.folder, name + ".html"), "w", encoding="utf-8") as f:
-                f.write(PAGE.format(body=body))
-        with open(os.path.join(self.folder, "still.html"), "w", encoding="utf-8") as f:
-            f.write(STILL)
-        self.proc = subprocess.Popen([program, self.folder], stdout=subprocess.PIPE, text=True)
-        first = self.proc.stdout.readline().split()
-        if len(first) != 2 or first[0] != "port":
-            sys.exit("soak_bench: the page server did not start")
-        self.port = int(first[1])
-        threading.Thread(target=self._read_reports, daemon=True).start()
+        pages = {name + ".html": PAGE.format(body=body) for name, body in SHAPES.items()}
+        pages["still.html"] = STILL
+        super().__init__(program, pages)
 
-    def _read_reports(self):
-        for line in self.proc.stdout:
-            if not line.startswith("report "):
-                continue
-            q = urllib.parse.parse_qs(line[len("report "):].strip())
-            if "run" in q and "n" in q:
-                with self.cond:
-                    self.reports.setdefault(q["run"][0], []).append(int(q["n"][0]))
-                    self.cond.notify_all()
-
-    def stop(self):
-        self.proc.terminate()
-        self.proc.wait()
-        shutil.rmtree(self.folder, ignore_errors=True)
+    def record(self, query):
+        if "run" in query and "n" in query:
+            self.reports.setdefault(query["run"][0], []).append(int(query["n"][0]))
 
     def soak_url(self, run):
         return "http://127.0.0.1:%d/%s.html?run=%s&n=0" % (self.port, ORDER[0], run)
@@ -115,16 +91,10 @@ class Server:
 
     def wait_report(self, run, n, timeout):
         """Waits until the run reports navigation n or a later one; returns the latest, or None."""
-        deadline = time.time() + timeout
-        with self.cond:
-            while True:
-                seen = self.reports.get(run, [])
-                if seen and seen[-1] >= n:
-                    return seen[-1]
-                left = deadline - time.time()
-                if left <= 0:
-                    return None
-                self.cond.wait(left)
+        def latest():
+            seen = self.reports.get(run)
+            return seen[-1] if seen and seen[-1] >= n else None
+        return self.wait_for(latest, timeout)
 
 
 def cpu_ticks(pids):

@@ -49,50 +49,66 @@ window.addEventListener("load", function () {
 """
 
 
-class Server:
-    """The page from the tests' page server, and the load reports: run id -> epoch milliseconds of
-    the load event."""
+class PageServer:
+    """The tests' page server on a folder of the given pages (file name -> HTML), and a thread that
+    hands each report the pages make to record(query) under the condition."""
 
-    def __init__(self, program):
-        self.loads = {}
+    def __init__(self, program, pages):
         self.cond = threading.Condition()
-        self.folder = tempfile.mkdtemp(prefix="start-bench-pages-")
-        with open(os.path.join(self.folder, "page.html"), "w", encoding="utf-8") as f:
-            f.write(PAGE)
+        self.folder = tempfile.mkdtemp(prefix="bench-pages-")
+        for name, html in pages.items():
+            with open(os.path.join(self.folder, name), "w", encoding="utf-8") as f:
+                f.write(html)
         self.proc = subprocess.Popen([program, self.folder], stdout=subprocess.PIPE, text=True)
         first = self.proc.stdout.readline().split()
         if len(first) != 2 or first[0] != "port":
-            sys.exit("start_bench: the page server did not start")
+            sys.exit("%s: the page server did not start" % os.path.basename(sys.argv[0]))
         self.port = int(first[1])
         threading.Thread(target=self._read_reports, daemon=True).start()
 
     def _read_reports(self):
         for line in self.proc.stdout:
-            if not line.startswith("report "):
-                continue
-            q = urllib.parse.parse_qs(line[len("report "):].strip())
-            if "run" in q and "at" in q:
+            if line.startswith("report "):
                 with self.cond:
-                    self.loads[q["run"][0]] = float(q["at"][0])
+                    self.record(urllib.parse.parse_qs(line[len("report "):].strip()))
                     self.cond.notify_all()
+
+    def record(self, query):
+        raise NotImplementedError
+
+    def wait_for(self, answer, timeout):
+        """Waits until answer() gives something other than None and returns it; None after timeout."""
+        deadline = time.time() + timeout
+        with self.cond:
+            while (result := answer()) is None:
+                left = deadline - time.time()
+                if left <= 0:
+                    return None
+                self.cond.wait(left)
+            return result
 
     def stop(self):
         self.proc.terminate()
         self.proc.wait()
         shutil.rmtree(self.folder, ignore_errors=True)
 
+
+class Server(PageServer):
+    """The page, and its load reports: run id -> epoch milliseconds of the load event."""
+
+    def __init__(self, program):
+        self.loads = {}
+        super().__init__(program, {"page.html": PAGE})
+
+    def record(self, query):
+        if "run" in query and "at" in query:
+            self.loads[query["run"][0]] = float(query["at"][0])
+
     def url(self, run):
         return "http://127.0.0.1:%d/page.html?%s" % (self.port, run)
 
     def wait_load(self, run, timeout):
-        deadline = time.time() + timeout
-        with self.cond:
-            while run not in self.loads:
-                left = deadline - time.time()
-                if left <= 0:
-                    return None
-                self.cond.wait(left)
-            return self.loads[run]
+        return self.wait_for(lambda: self.loads.get(run), timeout)
 
 
 def ensure_packages(packages=("surf", "chromium")):
