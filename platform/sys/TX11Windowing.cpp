@@ -38,25 +38,24 @@ void TX11Windowing::Observe(const XEvent& event) {
   if (event.type != PropertyNotify && event.type != DestroyNotify) return;
   if (event.xany.window != DefaultRootWindow(d)) {
     // A check window changed or went: the manager may have ended.
-    manager_.Known = false;
-    active_known_ = false;
+    manager_.reset();
+    active_.reset();
     return;
   }
   if (event.type != PropertyNotify) return;
   const Atom atom = event.xproperty.atom;
   if (atom == XInternAtom(d, "_NET_ACTIVE_WINDOW", False)) {
-    active_known_ = false;
+    active_.reset();
   } else if (atom == XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False) ||
              atom == XInternAtom(d, "_NET_SUPPORTED", False)) {
-    manager_.Known = false;
-    active_known_ = false;
+    manager_.reset();
+    active_.reset();
   }
 }
 
 const TX11Windowing::TManager& TX11Windowing::Manager(Display* display) {
-  if (manager_.Known) return manager_;
+  if (manager_) return *manager_;
   TManager manager;
-  manager.Known = true;
   // The root's properties are watched from the first question about the manager on, not from the
   // connection's start: a program that only asks for the pointer is sent no events it would not
   // read.
@@ -78,7 +77,7 @@ const TX11Windowing::TManager& TX11Windowing::Manager(Display* display) {
     manager.KeepsActiveWindow = std::find(supported.begin(), supported.end(), active) != supported.end();
   }
   manager_ = manager;
-  return manager_;
+  return *manager_;
 }
 
 bool TX11Windowing::WindowManagerRuns() {
@@ -93,12 +92,11 @@ HWND TX11Windowing::GetForegroundWindow() {
   if (!display) return 0;
   Window root = DefaultRootWindow(display);
   if (ManagerKeepsActiveWindow(display)) {
-    if (!active_known_) {
+    if (!active_) {
       std::vector<long> active = Property(display, root, "_NET_ACTIVE_WINDOW", XA_WINDOW);
       active_ = active.empty() ? 0 : Window(active[0]);
-      active_known_ = true;
     }
-    return HWND(active_);
+    return HWND(*active_);
   }
   Window focus = None;
   int revert = 0;

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "platform/sys/IWindowing.h"
 #include "platform/sys/TXConnection.h"
 
@@ -23,9 +25,8 @@ public:
   bool WindowManagerRuns() override;
 
 private:
-  // What the server said last; a field is read again once an event has made it unknown.
+  // What the server said last; read again once an event has made it unknown (empty).
   struct TManager {
-    bool Known = false;
     unsigned long Check = 0; // the manager's check window, 0 when none runs
     bool KeepsActiveWindow = false;
   };
@@ -36,10 +37,10 @@ private:
   const TManager& Manager(Display* display);
 
   TXConnection connection_;
-  TManager manager_;
+  std::optional<TManager> manager_;
   bool watching_root_ = false;
-  bool active_known_ = false;
-  unsigned long active_ = 0;
+  std::optional<unsigned long> active_; // the active window the manager announced last
+
   unsigned long last_focus_ = 0;
   HWND last_top_level_ = 0;
 };
