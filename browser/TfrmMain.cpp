@@ -14,6 +14,7 @@
 #include "platform/VirtualKeyCodes.h"
 #include "platform/ini/TIniFile.h"
 #include "platform/sys/DateUtils.h"
+#include "platform/sys/FileUri.h"
 #include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TApplication.h"
@@ -101,14 +102,6 @@ void Timer(TTimer& timer, const char* name, unsigned interval, TNotifyEvent onTi
   timer.SetInterval(interval);
   timer.SetEnabled(true);
   timer.OnTimer = std::move(onTimer);
-}
-
-// A file path as a file: address, with blanks and non-ASCII folder names escaped.
-std::string FileUri(const std::string& path) {
-  gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
-  std::string result = uri ? uri : "";
-  g_free(uri);
-  return result;
 }
 
 // Upper case as the locale has it; a name that is not valid UTF-8 only in its ASCII letters.

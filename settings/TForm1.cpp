@@ -4,10 +4,9 @@
 #include <functional>
 #include <utility>
 
-#include <glib.h>
-
 #include "artwork/Artwork.h"
 #include "platform/ini/TIniFile.h"
+#include "platform/sys/FileUri.h"
 #include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
 
@@ -185,13 +184,7 @@ void TForm1::ShowTip(TWinControl& control, const char* tip) {
   control.OnExit = [this](TObject*) { mmoTips.SetText(FDefaultTips); };
 }
 
-std::string TForm1::DefaultHomepage() {
-  const std::string path = Sys().Processes->ExeFolder() + "welcome/index.html";
-  gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
-  std::string result = uri ? uri : "";
-  g_free(uri);
-  return result;
-}
+std::string TForm1::DefaultHomepage() { return FileUri(Sys().Processes->ExeFolder() + "welcome/index.html"); }
 
 std::string TForm1::SettingsPath() { return Sys().Processes->ExeFolder() + kSettingsFile; }
 
