@@ -14,9 +14,7 @@ TPaneRecovery::TPaneRecovery(TComponent* owner, TWebBrowser& pane) : pane_(pane)
 uint64_t TPaneRecovery::Now() { return Application ? Application->TickCount() : 0; }
 
 void TPaneRecovery::Navigate(const std::string& url) {
-  url_.clear();
-  retrying_ = false;
-  timer_.SetEnabled(false);
+  StopWaiting();
   page_since_ = Now();
   pane_.Navigate(url);
 }
@@ -30,9 +28,7 @@ void TPaneRecovery::Refresh() {
 
 void TPaneRecovery::DocumentComplete() {
   page_since_ = Now();
-  url_.clear();
-  retrying_ = false;
-  timer_.SetEnabled(false);
+  StopWaiting();
   // A page whose process keeps ending may well load first: its pauses go on growing.
   if (quick_crashes_ <= kReloadsAtOnce) step_ = 0;
 }
@@ -55,6 +51,12 @@ void TPaneRecovery::ProcessCrashed(const std::string& home) {
 // stand, and a retry under way is not started twice.
 void TPaneRecovery::NetworkAvailable() {
   if (!url_.empty() && !retrying_ && cause_ != TLoadError::Crashed) Retry();
+}
+
+void TPaneRecovery::StopWaiting() {
+  url_.clear();
+  retrying_ = false;
+  timer_.SetEnabled(false);
 }
 
 // A page that was up a good while was working: whatever goes wrong now starts afresh.

@@ -40,6 +40,7 @@ public:
 
 private:
   void Wait(const std::string& url, TLoadError cause);
+  void StopWaiting();
   void Retry();
   void StartOver(uint64_t now);
   static uint64_t Now();

@@ -2,13 +2,13 @@
 #include <cstdint>
 #include <string>
 
+#include "browser/TPaneRecovery.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TForm.h"
 #include "platform/ui/TImage.h"
 #include "platform/ui/TLabel.h"
 #include "platform/ui/TPanel.h"
 #include "platform/ui/TTimer.h"
-#include "browser/TPaneRecovery.h"
 #include "platform/ui/TWebBrowser.h"
 #include "widgets/TDsFancyButton.h"
 
