@@ -215,14 +215,17 @@ TEST_F(SessionTest, TheInstalledKioskIsStartedAgainAfterACrashAndEndsTheSessionW
   TChildProcess& session = StartSession(false);
   ASSERT_NE(x_.FindWindowByName(kCaption, 20000), 0u);
   const pid_t first = Tovira();
-  ASSERT_NE(first, 0);
+  ASSERT_GT(first, 0);
 
   kill(first, SIGKILL);
   ASSERT_TRUE(WaitUntil([&] { return Tovira() != 0 && Tovira() != first; }, 10000)) << "not started again";
   ASSERT_NE(x_.FindWindowByName(kCaption, 20000), 0u);
 
-  // Closed as the operator or the system closes it: exit status 0, and the session ends.
-  kill(Tovira(), SIGTERM);
+  // Closed as the operator or the system closes it: exit status 0, and the session ends. (A pid of
+  // 0 would signal the test's own process group, the test runner with it.)
+  const pid_t second = Tovira();
+  ASSERT_GT(second, 0) << "the kiosk started again is gone; the session " << (session.Running() ? "runs" : "ended");
+  kill(second, SIGTERM);
   EXPECT_EQ(session.Wait(15000), 0);
 }
 

@@ -133,7 +133,7 @@ std::optional<int> TChildProcess::Wait(int timeoutMs) {
 }
 
 int TChildProcess::Stop(int graceMs) {
-  if (status_) return *status_;
+  if (status_ || pid_ <= 0) return status_.value_or(-1);
   kill(pid_, SIGTERM);
   if (auto s = Wait(graceMs)) return *s;
   kill(pid_, SIGKILL);
@@ -141,8 +141,10 @@ int TChildProcess::Stop(int graceMs) {
   return s ? *s : -1;
 }
 
+// A pid that is not a child's (the start failed) would reach the whole process group, or every
+// process there is.
 void TChildProcess::Kill(int sig) {
-  if (!status_) kill(pid_, sig);
+  if (!status_ && pid_ > 0) kill(pid_, sig);
 }
 
 void TChildProcess::Write(const std::string& text) {
