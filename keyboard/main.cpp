@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -58,6 +59,15 @@ int Run() {
     return 0;
   }
   app.SetMainForm(frmKey.get());
+  // The browser asks the keyboard to go when the visitor is done with a field: it goes as its own
+  // 关闭键盘 makes it go, keys released, between two strokes and never in the middle of one.
+  backend->WatchSignals({SIGTERM, SIGINT, SIGHUP}, [&](int) {
+    try {
+      if (!app.Terminated()) frmKey->btnCloseClick(frmKey.get());
+    } catch (const std::exception& e) {
+      app.HandleException(e);
+    }
+  });
   // Building the keys decodes every key picture through two temporary copies; freed, they would
   // stay resident between the pictures kept for good for as long as the keyboard runs.
   malloc_trim(0);

@@ -19,6 +19,9 @@ public:
   virtual std::vector<TProcessEntry> Snapshot() = 0;
   // Ends the process at once; the exit code cannot be chosen here. True if the signal was sent.
   virtual bool TerminateProcess(int pid, int exitCode) = 0;
+  // Asks the process to end by itself, as a request from the system to close would; it may take
+  // its time and clean up first. True if the request was sent.
+  virtual bool AskToEnd(int pid) = 0;
   // The full path of the running program's executable.
   virtual std::string ExeFileName() = 0;
   // The folder of ExeFileName(), with a trailing '/'.

@@ -131,3 +131,9 @@ bool TPosixProcesses::TerminateProcess(int pid, int /*exitCode*/) {
   ReapChildren();
   return kill(pid, SIGKILL) == 0;
 }
+
+bool TPosixProcesses::AskToEnd(int pid) {
+  if (pid <= 0) return false;
+  ReapChildren();
+  return kill(pid, SIGTERM) == 0;
+}

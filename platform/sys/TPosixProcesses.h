@@ -3,12 +3,15 @@
 
 #include "platform/sys/IProcesses.h"
 
-// Programs started with posix_spawn, processes read from /proc, termination by SIGKILL.
+// Programs started with posix_spawn, processes read from /proc, termination by SIGKILL, a request
+// to end by SIGTERM.
 class TPosixProcesses : public IProcesses {
 public:
   void WinExec(const std::string& fileName) override;
   std::vector<TProcessEntry> Snapshot() override;
   bool TerminateProcess(int pid, int exitCode) override;
+  // SIGTERM.
+  bool AskToEnd(int pid) override;
   std::string ExeFileName() override;
   std::string ExeFolder() override;
 

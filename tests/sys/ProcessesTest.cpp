@@ -99,6 +99,17 @@ TEST_F(PosixProcesses, SnapshotListsARunningProgramUntilItIsTerminated) {
   EXPECT_FALSE(FProcesses.TerminateProcess(pid, 0));
 }
 
+TEST_F(PosixProcesses, AskToEndEndsAProgramThatKeepsTheDefaultAnswer) {
+  int pid = StartLingeringHelper();
+  ASSERT_GT(pid, 0);
+  EXPECT_TRUE(FProcesses.AskToEnd(pid));
+  EXPECT_TRUE(WaitUntil([&] { return !Lists(pid, "sys_helper"); }));
+  EXPECT_FALSE(FProcesses.AskToEnd(pid));
+  // 0 and -1 would reach a whole group or every process.
+  EXPECT_FALSE(FProcesses.AskToEnd(0));
+  EXPECT_FALSE(FProcesses.AskToEnd(-1));
+}
+
 TEST_F(PosixProcesses, StartedProgramsHoldNoneOfOurMutexes) {
   TLockFileMutex m;
   bool exists = true;

@@ -5,9 +5,11 @@
 #include <X11/extensions/XShm.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/signalfd.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <stdexcept>
 
@@ -26,6 +28,7 @@ TX11Backend::TX11Backend() {
 }
 
 TX11Backend::~TX11Backend() {
+  if (signal_fd_ >= 0) close(signal_fd_);
   close(wake_pipe_[0]);
   close(wake_pipe_[1]);
   XCloseDisplay(dpy_);
@@ -59,13 +62,31 @@ bool TX11Backend::DrainEvents() {
   return any;
 }
 
+void TX11Backend::WatchSignals(std::initializer_list<int> signals, std::function<void(int)> onSignal) {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : signals) sigaddset(&set, s);
+  // Blocked, the signals wait in the descriptor for the loop instead of ending the process.
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+  signal_fd_ = signalfd(signal_fd_, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+  on_signal_ = std::move(onSignal);
+}
+
+void TX11Backend::ReadSignals() {
+  signalfd_siginfo info{};
+  while (read(signal_fd_, &info, sizeof info) == ssize_t(sizeof info))
+    if (on_signal_) on_signal_(int(info.ssi_signo));
+}
+
 void TX11Backend::WaitForEvents(int timeoutMs) {
+  if (signal_fd_ >= 0) ReadSignals();
   if (DrainEvents() || timeoutMs == 0) return;
-  pollfd fds[2] = {{ConnectionNumber(dpy_), POLLIN, 0}, {wake_pipe_[0], POLLIN, 0}};
-  if (poll(fds, 2, timeoutMs) > 0 && (fds[1].revents & POLLIN)) {
+  pollfd fds[3] = {{ConnectionNumber(dpy_), POLLIN, 0}, {wake_pipe_[0], POLLIN, 0}, {signal_fd_, POLLIN, 0}};
+  if (poll(fds, signal_fd_ >= 0 ? 3 : 2, timeoutMs) > 0 && (fds[1].revents & POLLIN)) {
     char buffer[64];
     while (read(wake_pipe_[0], buffer, sizeof buffer) > 0) {}
   }
+  if (signal_fd_ >= 0) ReadSignals();
   DrainEvents();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <unordered_map>
 
 #include "platform/ui/Backend.h"
@@ -29,6 +31,11 @@ public:
   TPoint CursorPos() override;
   void Beep() override;
 
+  // The signals are taken from their default action and handed to onSignal from the loop, between
+  // two messages, so a request to end is met as the program's own way out rather than midway
+  // through whatever the program was doing.
+  void WatchSignals(std::initializer_list<int> signals, std::function<void(int signal)> onSignal);
+
   Display* Connection() const { return dpy_; }
   bool HasShm() const { return has_shm_; }
   // For the windows: every X event that is not theirs to take at once goes through here.
@@ -39,9 +46,13 @@ public:
 private:
   // Reads every event the connection has; true when there was one.
   bool DrainEvents();
+  // Hands every signal that has come to the watcher.
+  void ReadSignals();
 
   Display* dpy_ = nullptr;
   int wake_pipe_[2] = {-1, -1};
+  int signal_fd_ = -1;
+  std::function<void(int)> on_signal_;
   bool has_shm_ = false;
   std::unordered_map<unsigned long, TX11Window*> windows_;
 };

@@ -15,6 +15,14 @@ bool TFakeProcesses::TerminateProcess(int pid, int exitCode) {
   return true;
 }
 
+bool TFakeProcesses::AskToEnd(int pid) {
+  AskedToEnd.push_back(pid);
+  auto it = std::find_if(Running.begin(), Running.end(), [&](const TProcessEntry& e) { return e.Pid == pid; });
+  if (it == Running.end()) return false;
+  Running.erase(it);
+  return true;
+}
+
 std::string TFakeProcesses::ExeFolder() {
   size_t slash = ExePath.rfind('/');
   return slash == std::string::npos ? std::string("./") : ExePath.substr(0, slash + 1);

@@ -13,6 +13,8 @@ public:
   std::vector<TProcessEntry> Snapshot() override { return Running; }
   // Records the call and removes the process; false when no such process runs.
   bool TerminateProcess(int pid, int exitCode) override;
+  // Records the request and removes the process, as a program that honours it would end.
+  bool AskToEnd(int pid) override;
   std::string ExeFileName() override { return ExePath; }
   std::string ExeFolder() override;
 
@@ -22,6 +24,7 @@ public:
   std::vector<std::string> Started;
   std::vector<TProcessEntry> Running;
   std::vector<std::pair<int, int>> Terminated; // pid, exit code
+  std::vector<int> AskedToEnd;
   std::function<void(const std::string&)> OnWinExec;
   std::string ExePath = "/opt/tovira/Tovira";
 };

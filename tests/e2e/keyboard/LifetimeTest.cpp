@@ -2,6 +2,10 @@
 // when the kiosk closes.
 #include "KelpadFixture.h"
 
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <signal.h>
+
 namespace {
 
 // Hears every window that is mapped on the screen from the moment it is made.
@@ -74,6 +78,35 @@ TEST_P(KelpadTest, ItsCloseKeyEndsIt) {
 
   // The kiosk's next 键盘 starts a new one.
   EXPECT_NE(OpenKeyboard(), 0u) << "键盘 did not start the keyboard again";
+}
+
+// The kiosk asks the keyboard to go when the visitor is done: it goes as its close key makes it
+// go, exit code 0 and no key left held, where a kill would leave a Shift held from a stroke cut in
+// the middle.
+TEST_P(KelpadTest, AskedToGoItClosesAsByItsCloseKey) {
+  ASSERT_NE(StartKioskWithField(), 0u);
+  const XWindow keyboard = OpenKeyboard();
+  ASSERT_NE(keyboard, 0u);
+  Display* dpy = x_.Connection();
+  const KeyCode shift = XKeysymToKeycode(dpy, XK_Shift_L);
+  const auto held = [&] {
+    char keys[32];
+    XQueryKeymap(dpy, keys);
+    return (keys[shift / 8] >> (shift % 8)) & 1;
+  };
+  XTestFakeKeyEvent(dpy, shift, True, CurrentTime);
+  XSync(dpy, False);
+  ASSERT_TRUE(held());
+
+  const std::vector<TKeyboardProcess> running = KeyboardsOfKiosk();
+  ASSERT_EQ(running.size(), 1u);
+  kill(running[0].Pid, SIGTERM);
+  std::vector<TKeyboardProcess> closed;
+  ASSERT_TRUE(WaitUntil([&] { return (closed = KeyboardsOfKiosk()).size() == 1 && closed[0].Ended; }, 10000))
+      << "the keyboard did not end";
+  EXPECT_EQ(closed[0].ExitStatus, 0) << "it did not end by its own way out";
+  EXPECT_FALSE(held()) << "Shift was left held";
+  EXPECT_FALSE(x_.WindowViewable(keyboard));
 }
 
 TEST_P(KelpadTest, ClosingTheKioskEndsIt) {
