@@ -99,8 +99,8 @@ TForm1::TForm1(TComponent* owner)
       GroupBox4(&tsCommon), Label8(&GroupBox4), Label4(&GroupBox4), chkAutoRet(&GroupBox4), edtIdleMin(&GroupBox4),
       grp1(&tsCommon), lbl11(&grp1), lbl2(&grp1), chkShut(&grp1), medtShutTime(&grp1), tsCustom(&PageControl1),
       grp2(&tsCustom), lbl3(&grp2), lbl4(&grp2), lbl5(&grp2), lbl9(&grp2), lbl10(&grp2), chkShowVnd(&grp2),
-      edtVendor(&grp2), edtVendorURL(&grp2), edtSoftSite(&grp2), edtSiteURL(&grp2), mmoTips(&Panel3), cbSave(&Panel3),
-      cbClose(&Panel3) {
+      edtVendor(&grp2), edtVendorURL(&grp2), edtSoftSite(&grp2), edtSiteURL(&grp2), grp3(&tsCustom), lbl12(&grp3),
+      lbl13(&grp3), chkAutoKeyboard(&grp3), chkIdleClear(&grp3), mmoTips(&Panel3), cbSave(&Panel3), cbClose(&Panel3) {
   SetName("Form1");
   SetCaption(kCaption);
   SetBorderIcons(biSystemMenu | biMinimize);
@@ -145,6 +145,11 @@ TForm1::TForm1(TComponent* owner)
   Edit(edtVendorURL, "edtVendorURL", 152, 66, 364, 21, 1);
   Edit(edtSoftSite, "edtSoftSite", 152, 92, 364, 21, 2);
   Edit(edtSiteURL, "edtSiteURL", 152, 118, 364, 21, 3);
+  Group(grp3, "grp3", "访客设置", 8, 160, 533, 66, 1);
+  Label(lbl12, "lbl12", 24, 19, "输入框键盘:");
+  Label(lbl13, "lbl13", 24, 43, "访客离开后:");
+  Check(chkAutoKeyboard, "chkAutoKeyboard", 152, 17, 300, 17, 0, "触摸输入框时自动打开键盘");
+  Check(chkIdleClear, "chkIdleClear", 152, 41, 300, 17, 1, "空闲返回首页时清除访客数据");
   Tips(mmoTips, 65, 3);
   Button(cbSave, "cbSave", 299, 347, 81, 26, 1, "保存(&S)", std::bind_front(&TForm1::cbSaveClick, this))
       .SetDefault(true);
@@ -166,6 +171,8 @@ TForm1::TForm1(TComponent* owner)
       {&edtVendorURL, "点击开发商名称时打开的网址，可以填写您自己的网址"},
       {&edtSoftSite, "软件产品网站的显示文字，可以填写您自己的内容"},
       {&edtSiteURL, "点击软件产品网站时打开的网址，可以填写您自己的网址"},
+      {&chkAutoKeyboard, "选择后，访客触摸网页中的输入框时自动打开屏幕键盘，离开输入框后自动关闭"},
+      {&chkIdleClear, "选择后，空闲返回首页时清除上一位访客的浏览记录、登录信息和缓存"},
   };
   for (const auto& [control, tip] : tips) ShowTip(*control, tip);
 
@@ -210,6 +217,8 @@ void TForm1::LoadSettings() {
     edtVendorURL.SetText(ini.ReadString(kSection, "VendorURL", ""));
     edtSoftSite.SetText(ini.ReadString(kSection, "SoftSite", ""));
     edtSiteURL.SetText(ini.ReadString(kSection, "SoftSiteURL", ""));
+    chkAutoKeyboard.SetChecked(ini.ReadInteger(kSection, "AutoKeyboard", 0) != 0);
+    chkIdleClear.SetChecked(ini.ReadInteger(kSection, "IdleClearData", 0) != 0);
   } catch (...) {
     // A file that cannot be read leaves the fields read so far; the rest keep what they had.
   }
@@ -236,6 +245,8 @@ bool TForm1::SaveSettings() {
       ini.WriteString(kSection, "VendorURL", edtVendorURL.Text());
       ini.WriteString(kSection, "SoftSite", edtSoftSite.Text());
       ini.WriteString(kSection, "SoftSiteURL", edtSiteURL.Text());
+      ini.WriteInteger(kSection, "AutoKeyboard", chkAutoKeyboard.Checked() ? 1 : 0);
+      ini.WriteInteger(kSection, "IdleClearData", chkIdleClear.Checked() ? 1 : 0);
       ini.UpdateFile();
     }
   } catch (const std::exception&) {

@@ -14,9 +14,9 @@
 #include "platform/ui/TTabSheet.h"
 #include "settings/TNeoForm.h"
 
-// The operator's settings form: the thirteen settings of the kiosk's settings file on two tab
-// pages, a tip for the field that has the focus, Save, and a question before unsaved edits are
-// lost. The file lies beside the program; the form never creates it or its section.
+// The operator's settings form: the settings of the kiosk's settings file on two tab pages, a tip for the field that
+// has the focus, Save, and a question before unsaved edits are lost. The file lies beside the program; the form never
+// creates it or its section.
 class TForm1 : public TNeoForm {
 public:
   static constexpr const char* kCaption = "Quillo触摸浏览器助手";
@@ -61,6 +61,11 @@ public:
   TEdit edtVendorURL;
   TEdit edtSoftSite;
   TEdit edtSiteURL;
+  TGroupBox grp3;
+  TLabel lbl12;
+  TLabel lbl13;
+  TCheckBox chkAutoKeyboard;
+  TCheckBox chkIdleClear;
   TMemo mmoTips;
   TBitBtn cbSave;
   TBitBtn cbClose;

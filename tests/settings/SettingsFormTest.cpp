@@ -11,7 +11,7 @@ namespace {
 
 using TShown = std::map<std::string, std::string>;
 
-// The thirteen keys in the file's order, with the control that shows each.
+// The keys in the file's order, with the control that shows each.
 TShown Shown(TForm1& f) {
   const auto flag = [](const TCheckBox& c) { return std::string(c.Checked() ? "1" : "0"); };
   return {{"Homepage", f.edtHomepage.Text()},          {"ShutdownAuto", flag(f.chkShut)},
@@ -20,7 +20,8 @@ TShown Shown(TForm1& f) {
           {"IdleMinutes", f.edtIdleMin.Text()},        {"ShowExitButton", flag(f.chkShowExit)},
           {"ShowVendorSite", flag(f.chkShowVnd)},      {"VendorName", f.edtVendor.Text()},
           {"VendorURL", f.edtVendorURL.Text()},        {"SoftSite", f.edtSoftSite.Text()},
-          {"SoftSiteURL", f.edtSiteURL.Text()}};
+          {"SoftSiteURL", f.edtSiteURL.Text()},        {"AutoKeyboard", flag(f.chkAutoKeyboard)},
+          {"IdleClearData", flag(f.chkIdleClear)}};
 }
 
 // What the form shows with no settings to read, with some values replaced.
@@ -37,7 +38,9 @@ TShown Initial(const TShown& changes = {}) {
                   {"VendorName", ""},
                   {"VendorURL", ""},
                   {"SoftSite", ""},
-                  {"SoftSiteURL", ""}};
+                  {"SoftSiteURL", ""},
+                  {"AutoKeyboard", "0"},
+                  {"IdleClearData", "0"}};
   for (const auto& [key, value] : changes) shown[key] = value;
   return shown;
 }
@@ -62,6 +65,8 @@ constexpr const char* kFullFile = "; written by hand\r\n"
                                   "VendorURL=http://vendor.example/\r\n"
                                   "SoftSite=使用帮助\r\n"
                                   "SoftSiteURL=http://help.example/\r\n"
+                                  "IdleClearData=0\r\n"
+                                  "AutoKeyboard=1\r\n"
                                   "[Other]\r\n"
                                   "Homepage=elsewhere\r\n";
 
@@ -80,7 +85,8 @@ TEST_F(SettingsTest, EveryKeyIsShownAndASaveWithoutEditsWritesTheSameBytes) {
                                    {"ShowExitButton", "1"},
                                    {"VendorURL", "http://vendor.example/"},
                                    {"SoftSite", "使用帮助"},
-                                   {"SoftSiteURL", "http://help.example/"}}));
+                                   {"SoftSiteURL", "http://help.example/"},
+                                   {"AutoKeyboard", "1"}}));
   Act([&] { AltChar('s'); }, {Answer(mrOk)});
   EXPECT_EQ(boxes, std::vector<std::string>{kSaved});
   EXPECT_EQ(File(), kFullFile);
@@ -102,6 +108,8 @@ TEST_F(SettingsTest, WhatTheFormShowsForFilesWithoutSomeKeys) {
        Initial({{"VendorName", "x"}, {"IdleMinutes", "0"}})},
       {"flags as numbers and words", "[Common]\r\nShutdownAuto=5\r\nAutoStart=true\r\nShowExitButton=0x1\r\n",
        Initial({{"ShutdownAuto", "1"}, {"IdleMinutes", "0"}, {"ShowExitButton", "1"}})},
+      {"the visitor's flags", "[Common]\r\nAutoKeyboard=2\r\nIdleClearData=1\r\n",
+       Initial({{"AutoKeyboard", "1"}, {"IdleClearData", "1"}, {"IdleMinutes", "0"}})},
       {"a blank time, trimmed to its colon", "[Common]\r\nShutdownTime=  :  \r\n", Initial({{"IdleMinutes", "0"}})},
       {"letters for a time", "[Common]\r\nShutdownTime=ab:cd\r\n", Initial({{"IdleMinutes", "0"}})},
       {"a time without its leading blank", "[Common]\r\nShutdownTime=8:30\r\n",
@@ -125,7 +133,8 @@ TEST_F(SettingsTest, ASaveWritesEachKeyInItsStoredForm) {
       {"ShowExitButton=5", "ShowExitButton=1"},           {"ShowVendorSite=true", "ShowVendorSite=0"},
       {"ShutdownTime=8:30", "ShutdownTime= 8:30"},        {"ShutdownTime=  :  ", "ShutdownTime=  :"},
       {"ShutdownTime=ab:cd", "ShutdownTime=ab:cd"},       {"IdleMinutes= 07 ", "IdleMinutes= 07"},
-      {"VendorName=\"技术支持\"", "VendorName=技术支持"},
+      {"VendorName=\"技术支持\"", "VendorName=技术支持"}, {"AutoKeyboard=7", "AutoKeyboard=1"},
+      {"IdleClearData=yes", "IdleClearData=0"},
   };
   for (const TCase& c : cases) {
     Settings(std::string(c.line) + "\r\n");
@@ -134,6 +143,7 @@ TEST_F(SettingsTest, ASaveWritesEachKeyInItsStoredForm) {
     EXPECT_EQ(File().substr(0, File().find("\r\n", 10) + 2), "[Common]\r\n" + std::string(c.written) + "\r\n")
         << c.line;
     EXPECT_NE(File().find("\r\nIdleAutoHomepage=0\r\n"), std::string::npos) << "missing keys are added";
+    EXPECT_NE(File().find("\r\nAutoKeyboard="), std::string::npos) << "missing keys are added";
   }
 }
 
@@ -291,6 +301,31 @@ TEST_F(SettingsTest, EnterInAFieldAndAltSAnywhereSave) {
   EXPECT_NE(File().find("\r\nVendorName=\r\n"), std::string::npos) << File();
 }
 
+// The visitor's group comes after the vendor group: the operator tabs from the last vendor field
+// to its two check boxes, each showing its tip, and ticks them with the space bar.
+TEST_F(SettingsTest, TheVisitorFlagsFollowTheVendorGroupAndSave) {
+  Settings("AutoKeyboard=0\r\n");
+  Start();
+  const auto press = [&](uint16_t vk) {
+    Key(vk);
+    app.ProcessMessages();
+  };
+  Touch(form->edtSiteURL);
+  press(VK_TAB);
+  ASSERT_TRUE(form->chkShowVnd.Focused());
+  press(VK_TAB);
+  ASSERT_TRUE(form->chkAutoKeyboard.Focused());
+  EXPECT_EQ(form->mmoTips.Text(), "选择后，访客触摸网页中的输入框时自动打开屏幕键盘，离开输入框后自动关闭");
+  press(VK_SPACE);
+  press(VK_TAB);
+  ASSERT_TRUE(form->chkIdleClear.Focused());
+  EXPECT_EQ(form->mmoTips.Text(), "选择后，空闲返回首页时清除上一位访客的浏览记录、登录信息和缓存");
+  press(VK_SPACE);
+  Act([&] { AltChar('s'); }, {Answer(mrOk)});
+  EXPECT_NE(File().find("\r\nAutoKeyboard=1\r\n"), std::string::npos) << File();
+  EXPECT_NE(File().find("\r\nIdleClearData=1\r\n"), std::string::npos) << File();
+}
+
 TEST_F(SettingsTest, TheTimeFieldStoresWhatWasEnteredRightAligned) {
   struct TCase {
     const char* typed;
@@ -360,6 +395,8 @@ TEST_F(SettingsTest, TheTipsFollowTheFocus) {
       {&form->edtVendorURL, nullptr},
       {&form->edtSoftSite, nullptr},
       {&form->edtSiteURL, nullptr},
+      {&form->chkAutoKeyboard, "选择后，访客触摸网页中的输入框时自动打开屏幕键盘，离开输入框后自动关闭"},
+      {&form->chkIdleClear, "选择后，空闲返回首页时清除上一位访客的浏览记录、登录信息和缓存"},
   };
   std::vector<std::string> seen;
   for (const TCase& c : cases) {
