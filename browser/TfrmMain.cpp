@@ -10,6 +10,7 @@
 #include "artwork/Artwork.h"
 #include "browser/BrowserButtonStyle.h"
 #include "browser/TfrmExit.h"
+#include "keyboard/KeyboardPlace.h"
 #include "platform/TScopeGuard.h"
 #include "platform/VirtualKeyCodes.h"
 #include "platform/ini/TIniFile.h"
@@ -165,6 +166,7 @@ TfrmMain::TfrmMain(TComponent* owner)
   cpwbrwsr1.OnProcessCrashed = std::bind_front(&TfrmMain::cpwbrwsr1ProcessCrashed, this);
   cpwbrwsr1.OnLoadFailed = std::bind_front(&TfrmMain::cpwbrwsr1LoadFailed, this);
   cpwbrwsr1.OnNetworkAvailable = std::bind_front(&TfrmMain::cpwbrwsr1NetworkAvailable, this);
+  cpwbrwsr1.OnFieldFocus = std::bind_front(&TfrmMain::cpwbrwsr1FieldFocus, this);
   OnCreate = std::bind_front(&TfrmMain::FormCreate, this);
   OnClose = std::bind_front(&TfrmMain::FormClose, this);
   EndLoading();
@@ -182,6 +184,7 @@ TfrmMain::~TfrmMain() {
 void TfrmMain::FormCreate(TObject*) {
   Application->OnMessage = std::bind_front(&TfrmMain::AppMessage, this);
   LoadSettings();
+  FFieldKeyboard.SetEnabled(AutoKeyboard);
   lblVendor.SetCaption(VendorName);
   lblSoftSite.SetCaption(SoftSite);
   if (!ShowVendorSite) {
@@ -208,6 +211,9 @@ void TfrmMain::AppMessage(TMsg& Msg, bool& Handled) {
   Handled = false;
   if ((Msg.message == WM_RBUTTONDOWN || Msg.message == WM_RBUTTONUP) && cpwbrwsr1.IsDescendant(Msg.hwnd))
     Handled = true;
+  // The press comes from the pointer itself, ahead of the page that it focuses: a page can move
+  // its focus, but only a visitor's touch makes that bring the keyboard.
+  if (Msg.message == WM_LBUTTONDOWN && cpwbrwsr1.IsDescendant(Msg.hwnd)) FFieldKeyboard.Touched();
 }
 
 void TfrmMain::NavigateHome() { FRecovery.Navigate(Homepage); }
@@ -293,6 +299,21 @@ void TfrmMain::cpwbrwsr1LoadFailed(TObject*, const std::string& URL, TLoadError 
 
 void TfrmMain::cpwbrwsr1NetworkAvailable(TObject*) { FRecovery.NetworkAvailable(); }
 
+void TfrmMain::cpwbrwsr1FieldFocus(TObject*, TFieldFocus Focus) { FFieldKeyboard.FieldFocus(Focus); }
+
+// The keyboard starts as 键盘 starts it, and the page keeps the touched field above the keyboard's
+// place, in the pane's own coordinates.
+void TfrmMain::OpenFieldKeyboard() {
+  btnKeyClick(&btnKey);
+  const TRect keyboard = KeyboardPlace(Application->Backend().ScreenRect());
+  cpwbrwsr1.KeepFocusedFieldAbove(keyboard.Top - cpwbrwsr1.ClientToScreen({0, 0}).Y);
+}
+
+void TfrmMain::CloseFieldKeyboard() {
+  cpwbrwsr1.KeepFocusedFieldAbove(-1);
+  CloseKeyboard();
+}
+
 std::string TfrmMain::DefaultHomepage() { return FileUri(Sys().Processes->ExeFolder() + "welcome/index.html"); }
 
 void TfrmMain::LoadSettings() {
@@ -312,6 +333,7 @@ void TfrmMain::LoadSettings() {
     VendorURL = ini.ReadString(kSection, "VendorURL", "");
     SoftSite = ini.ReadString(kSection, "SoftSite", "");
     SoftSiteURL = ini.ReadString(kSection, "SoftSiteURL", "");
+    AutoKeyboard = ini.ReadInteger(kSection, "AutoKeyboard", 0) != 0;
   } catch (...) {
     // A settings file that cannot be read leaves the settings read so far; start-up goes on.
   }
@@ -371,6 +393,18 @@ void TfrmMain::KillProcessByName(const std::string& name) {
   for (const TProcessEntry& p : processes.Snapshot()) {
     if (UpperCase(p.ExeFile).find(wanted) == std::string::npos) continue;
     processes.TerminateProcess(p.Pid, 0);
+    return;
+  }
+}
+
+// The keyboard is asked to go rather than killed: a kill could come in the middle of a stroke and
+// leave Shift or Control held down.
+void TfrmMain::CloseKeyboard() {
+  IProcesses& processes = *Sys().Processes;
+  const std::string wanted = UpperCase(kKeyboardProgram);
+  for (const TProcessEntry& p : processes.Snapshot()) {
+    if (UpperCase(p.ExeFile).find(wanted) == std::string::npos) continue;
+    processes.AskToEnd(p.Pid);
     return;
   }
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "browser/TFieldKeyboard.h"
 #include "browser/TPaneRecovery.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TForm.h"
@@ -60,6 +61,8 @@ public:
   std::string VendorURL;
   std::string SoftSite;
   std::string SoftSiteURL;
+  // Beyond the original keys; missing, the original behaviour.
+  bool AutoKeyboard = false;
 
   // The idle return: minute ticks in a row that found the cursor where it was last seen.
   int32_t FIdleCount = 0;
@@ -69,6 +72,8 @@ public:
   // Brings the pane back after a failed load or a page whose process keeps ending; every
   // navigation of the window goes through it.
   TPaneRecovery FRecovery{this, cpwbrwsr1};
+  // With AutoKeyboard, the keyboard comes when the visitor touches a field and goes when done.
+  TFieldKeyboard FFieldKeyboard{this, [this] { OpenFieldKeyboard(); }, [this] { CloseFieldKeyboard(); }};
 
   void FormCreate(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
@@ -88,6 +93,7 @@ public:
   void cpwbrwsr1ProcessCrashed(TObject* Sender);
   void cpwbrwsr1LoadFailed(TObject* Sender, const std::string& URL, TLoadError Error);
   void cpwbrwsr1NetworkAvailable(TObject* Sender);
+  void cpwbrwsr1FieldFocus(TObject* Sender, TFieldFocus Focus);
   void tmr1Timer(TObject* Sender);
   void tmr2Timer(TObject* Sender);
 
@@ -95,6 +101,8 @@ public:
   void FocusDocument();
   void ShutdownWindows();
   void KillProcessByName(const std::string& name);
+  // Asks the keyboard found as KillProcessByName finds it to close as its own 关闭键盘 does.
+  void CloseKeyboard();
   void AddAutoStart();
   void RemoveAutoStart();
 
@@ -104,6 +112,8 @@ public:
 
 private:
   void NavigateHome();
+  void OpenFieldKeyboard();
+  void CloseFieldKeyboard();
   // One stroke of a key, down and up, as a keyboard would send it.
   static void SendKeyStroke(uint8_t vk);
 

@@ -35,6 +35,9 @@ void TWebBrowser::ViewNeeded() {
   events.NetworkAvailable = [this] {
     if (OnNetworkAvailable) OnNetworkAvailable(this);
   };
+  events.FieldFocus = [this](TFieldFocus focus) {
+    if (OnFieldFocus) OnFieldFocus(this, focus);
+  };
   view_ = Factory()(*this, std::move(events));
   Place();
 }
@@ -61,6 +64,10 @@ void TWebBrowser::Stop() {
 std::string TWebBrowser::LocationURL() const { return view_ ? view_->LocationURL() : std::string(); }
 
 bool TWebBrowser::HasHtmlDocument() const { return view_ && view_->HasHtmlDocument(); }
+
+void TWebBrowser::KeepFocusedFieldAbove(int viewY) {
+  if (view_) view_->KeepFocusedFieldAbove(viewY);
+}
 
 bool TWebBrowser::ActiveElementHref(std::string& href) const { return view_ && view_->ActiveElementHref(href); }
 

@@ -18,6 +18,13 @@ enum class TLoadError {
   Crashed, // not a load error: the page's process kept ending, so the pane gave up for a while
 };
 
+// Where the page's keyboard focus is, as far as an on-screen keyboard cares.
+enum class TFieldFocus {
+  Field,   // a text entry of the page (in any of its frames) has it
+  Other,   // something else has it
+  NewPage, // a new document took the page's place; nothing in it has been touched yet
+};
+
 // The engine behind a web pane: WebKitGTK on screen, a scriptable fake in tests. Calls are
 // synchronous; what a handler needs from the page (the focused element's "href") the engine keeps
 // current as the page changes, so no call has to wait for the engine's own process.
@@ -49,6 +56,9 @@ public:
   // Placement in form coordinates, visibility.
   virtual void SetBounds(const TRect& formRect) = 0;
   virtual void SetVisible(bool visible) = 0;
+  // Keeps the focused text entry above this line of the view, scrolling the page as needed, also
+  // while it grows; a negative line lets it be.
+  virtual void KeepFocusedFieldAbove(int viewY) { (void)viewY; }
 };
 
 // What the engine tells its pane. The pane raises the matching events.
@@ -63,6 +73,9 @@ struct TWebViewEvents {
   std::function<void(const std::string& url, TLoadError error)> LoadFailed;
   // The system reports that the network is usable (again).
   std::function<void()> NetworkAvailable;
+  // The page's focus moved between its text entries and the rest, or a new document came. The
+  // page's own scripts can move the focus: a report says nothing of who moved it.
+  std::function<void(TFieldFocus focus)> FieldFocus;
 };
 
 using TWebViewFactory = std::function<std::unique_ptr<IWebView>(TWebBrowser& pane, TWebViewEvents events)>;
@@ -70,6 +83,7 @@ using TWebViewFactory = std::function<std::unique_ptr<IWebView>(TWebBrowser& pan
 using TNewWindow2Event = std::function<void(TObject* Sender, const std::string& RequestUrl, bool& Cancel)>;
 using TDocumentCompleteEvent = std::function<void(TObject* Sender, const std::string& URL)>;
 using TLoadFailedEvent = std::function<void(TObject* Sender, const std::string& URL, TLoadError Error)>;
+using TFieldFocusEvent = std::function<void(TObject* Sender, TFieldFocus Focus)>;
 
 // The web pane control. It creates its engine through the installed factory when its form gets a
 // native window, and keeps the engine's view over its own rectangle.
@@ -98,12 +112,14 @@ public:
   HWND Handle() const;
   bool IsDescendant(HWND window) const;
   IWebView* View() const { return view_.get(); }
+  void KeepFocusedFieldAbove(int viewY);
 
   TNewWindow2Event OnNewWindow2;
   TDocumentCompleteEvent OnDocumentComplete;
   TNotifyEvent OnProcessCrashed;
   TLoadFailedEvent OnLoadFailed;
   TNotifyEvent OnNetworkAvailable;
+  TFieldFocusEvent OnFieldFocus;
 
   // Creates the engine if it does not exist yet (the form calls this when it gets its window).
   void ViewNeeded();

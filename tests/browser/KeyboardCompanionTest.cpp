@@ -19,8 +19,9 @@ TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheKeyboard) {
   EXPECT_EQ(fakes.Processes->Terminated, (std::vector<std::pair<int, int>>{{keyboard, 0}}));
 }
 
-// Only the first process whose file name contains the name, in any letter case, is ended.
-TEST_F(MainWindowTest, KillProcessByNameEndsTheFirstMatchOnly) {
+// Only the first process whose file name contains the name, in any letter case, is ended; the
+// keyboard's graceful close finds it the same way and asks it to go instead of killing it.
+TEST_F(MainWindowTest, KillProcessByNameAndCloseKeyboardEndTheFirstMatchOnly) {
   struct TCase {
     const char* what;
     std::vector<std::string> running;
@@ -39,9 +40,18 @@ TEST_F(MainWindowTest, KillProcessByNameEndsTheFirstMatchOnly) {
     fakes.Processes->Terminated.clear();
     std::vector<int> pids;
     for (const std::string& name : c.running) pids.push_back(fakes.Processes->AddProcess(name));
+    const std::vector<TProcessEntry> running = fakes.Processes->Running;
     form->KillProcessByName("kelpad");
     std::vector<std::pair<int, int>> expected;
     if (c.ended >= 0) expected.push_back({pids[size_t(c.ended)], 0});
     EXPECT_EQ(fakes.Processes->Terminated, expected) << c.what;
+
+    fakes.Processes->Running = running;
+    fakes.Processes->Terminated.clear();
+    form->CloseKeyboard();
+    EXPECT_EQ(fakes.Processes->AskedToEnd, c.ended >= 0 ? std::vector<int>{pids[size_t(c.ended)]} : std::vector<int>{})
+        << c.what;
+    EXPECT_TRUE(fakes.Processes->Terminated.empty()) << c.what;
+    fakes.Processes->AskedToEnd.clear();
   }
 }

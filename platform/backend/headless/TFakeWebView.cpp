@@ -63,3 +63,7 @@ TWebViewFactory MakeFakeWebViewFactory(TFakeWebView** created) {
     return view;
   };
 }
+
+void TFakeWebView::RaiseFieldFocus(TFieldFocus focus) {
+  if (events_.FieldFocus) events_.FieldFocus(focus);
+}

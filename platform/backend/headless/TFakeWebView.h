@@ -39,6 +39,7 @@ public:
   bool IsDescendant(HWND window) const override { return window == kDocumentHandle; }
   void SetBounds(const TRect& formRect) override { bounds = formRect; }
   void SetVisible(bool v) override { visible = v; }
+  void KeepFocusedFieldAbove(int viewY) override { fieldLine = viewY; }
 
   // The page asks for a new window; returns the Cancel the handlers left.
   bool RaiseNewWindow(const std::string& requestUrl);
@@ -46,6 +47,7 @@ public:
   void RaiseProcessCrashed();
   void RaiseLoadFailed(const std::string& url, TLoadError error);
   void RaiseNetworkAvailable();
+  void RaiseFieldFocus(TFieldFocus focus);
 
   std::vector<std::string> calls;
   bool busy = false;
@@ -55,6 +57,7 @@ public:
   std::string localPage; // the document of the last ShowLocalPage
   TRect bounds{};
   bool visible = false;
+  int fieldLine = -1; // the line of the last KeepFocusedFieldAbove
 
 private:
   TWebViewEvents events_;

@@ -239,6 +239,9 @@ TWebKitView::TWebKitView(TWebBrowser& pane, TWebViewEvents events) : pane_(pane)
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
+  field_watch_ = std::make_unique<TFieldFocusWatch>(content, [this](TFieldFocus focus) {
+    if (events_.FieldFocus) events_.FieldFocus(focus);
+  });
 
   WebKitSettings* settings = KioskSettings();
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedContext(), "settings", settings,
@@ -379,6 +382,8 @@ void TWebKitView::SetVisible(bool visible) {
   if (box_) gtk_widget_set_visible(box_, visible);
 }
 
+void TWebKitView::KeepFocusedFieldAbove(int viewY) { TFieldFocusWatch::KeepFieldAbove(view_, viewY); }
+
 void TWebKitView::LoadCommitted() {
   // A new document: nothing in it has the focus yet.
   focus_href_.reset();
@@ -391,6 +396,7 @@ void TWebKitView::LoadCommitted() {
                    : g_str_has_prefix(LocationURL().c_str(), "about:");
   failed_ = !error_uri_.empty() && LocationURL() == error_uri_;
   error_uri_.clear();
+  if (events_.FieldFocus) events_.FieldFocus(TFieldFocus::NewPage);
 }
 
 void TWebKitView::LoadFinished() {
