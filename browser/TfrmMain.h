@@ -63,6 +63,7 @@ public:
   std::string SoftSiteURL;
   // Beyond the original keys; missing, the original behaviour.
   bool AutoKeyboard = false;
+  bool IdleClearData = false;
 
   // The idle return: minute ticks in a row that found the cursor where it was last seen.
   int32_t FIdleCount = 0;
