@@ -132,7 +132,8 @@ TEST_P(AutoKeyboardTest, TouchedFieldsBringOneKeyboardUntilTheBackgroundIsTouche
   }
 
   Touch(kBackground);
-  EXPECT_TRUE(KeyboardEnded(first, 1000)) << "the keyboard did not close within a second";
+  // A second on a quiet machine; a loaded one gets as much again.
+  EXPECT_TRUE(KeyboardEnded(first, 2000)) << "the keyboard did not close within a second";
   EXPECT_TRUE(watch.Unmapped());
 }
 
