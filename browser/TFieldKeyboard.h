@@ -15,8 +15,9 @@
 // keyboard button stays until they close it.
 class TFieldKeyboard {
 public:
-  // A report of a field's focus this soon after a press counts as the press's.
-  static constexpr uint64_t kTouchMs = 1000;
+  // A report of a field's focus this soon after a press counts as the press's: the report comes
+  // through the page's process, which a loaded machine may keep waiting.
+  static constexpr uint64_t kTouchMs = 2000;
   static constexpr unsigned kCloseDelayMs = 300;
 
   TFieldKeyboard(TComponent* owner, std::function<void()> open, std::function<void()> close);

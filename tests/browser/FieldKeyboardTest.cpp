@@ -62,7 +62,7 @@ TEST_F(FieldKeyboardTest, OpensForATouchedFieldAndClosesWhenTheVisitorIsDone) {
       {"a touch reported twice opens once", "touch field field", 1, 0},
       {"the touch on the field it had already", "touch field wait:5000 touch field", 2, 0},
       {"autofocus: no touch", "field", 0, 0},
-      {"a script's focus long after the touch", "touch wait:1001 field", 0, 0},
+      {"a script's focus long after the touch", "touch wait:2001 field", 0, 0},
       {"a script's focus on a new page", "touch page field", 0, 0},
       {"the next field", "touch field touch other wait:100 field wait:1000", 2, 0},
       {"the keyboard's Tab to the next field", "touch field other field wait:1000", 1, 0},
