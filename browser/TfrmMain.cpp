@@ -441,12 +441,13 @@ void TfrmMain::KillProcessByName(const std::string& name) {
 }
 
 // The keyboard is asked to go rather than killed: a kill could come in the middle of a stroke and
-// leave Shift or Control held down.
+// leave Shift or Control held down. Only the keyboard of this session counts: one of another seat
+// or user on the machine is not the visitor's.
 void TfrmMain::CloseKeyboard() {
   IProcesses& processes = *Sys().Processes;
   const std::string wanted = UpperCase(kKeyboardProgram);
   for (const TProcessEntry& p : processes.Snapshot()) {
-    if (UpperCase(p.ExeFile).find(wanted) == std::string::npos) continue;
+    if (UpperCase(p.ExeFile).find(wanted) == std::string::npos || !processes.InThisSession(p.Pid)) continue;
     processes.AskToEnd(p.Pid);
     return;
   }

@@ -102,7 +102,8 @@ public:
   void FocusDocument();
   void ShutdownWindows();
   void KillProcessByName(const std::string& name);
-  // Asks the keyboard found as KillProcessByName finds it to close as its own 关闭键盘 does.
+  // Asks the keyboard found as KillProcessByName finds it, of this session, to close as its own
+  // 关闭键盘 does.
   void CloseKeyboard();
   void AddAutoStart();
   void RemoveAutoStart();

@@ -22,6 +22,9 @@ public:
   // Asks the process to end by itself, as a request from the system to close would; it may take
   // its time and clean up first. True if the request was sent.
   virtual bool AskToEnd(int pid) = 0;
+  // Whether the process belongs to this program's session: it keeps its named mutexes where this
+  // program does. A machine may run other sessions (another seat, tests side by side).
+  virtual bool InThisSession(int pid) = 0;
   // The full path of the running program's executable.
   virtual std::string ExeFileName() = 0;
   // The folder of ExeFileName(), with a trailing '/'.

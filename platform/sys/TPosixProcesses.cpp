@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
+#include <optional>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -40,6 +41,25 @@ bool IsZombie(const std::string& procDir) {
 }
 
 } // namespace
+
+namespace {
+
+// The value of one variable in the environment a process started with; nothing when unset or
+// unreadable.
+std::optional<std::string> EnvironmentOf(int pid, const std::string& name) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+  const std::string prefix = name + "=";
+  for (std::string entry; std::getline(in, entry, '\0');)
+    if (entry.starts_with(prefix)) return entry.substr(prefix.size());
+  return std::nullopt;
+}
+
+} // namespace
+
+bool TPosixProcesses::InThisSession(int pid) {
+  const char* ours = std::getenv("XDG_RUNTIME_DIR");
+  return EnvironmentOf(pid, "XDG_RUNTIME_DIR") == (ours ? std::optional<std::string>(ours) : std::nullopt);
+}
 
 std::string TPosixProcesses::ExeFileName() { return ReadLink("/proc/self/exe"); }
 

@@ -12,6 +12,8 @@ public:
   bool TerminateProcess(int pid, int exitCode) override;
   // SIGTERM.
   bool AskToEnd(int pid) override;
+  // The same XDG_RUNTIME_DIR, which holds the mutexes' lock files.
+  bool InThisSession(int pid) override;
   std::string ExeFileName() override;
   std::string ExeFolder() override;
 

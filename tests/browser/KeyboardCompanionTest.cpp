@@ -55,3 +55,12 @@ TEST_F(MainWindowTest, KillProcessByNameAndCloseKeyboardEndTheFirstMatchOnly) {
     fakes.Processes->AskedToEnd.clear();
   }
 }
+
+TEST_F(MainWindowTest, CloseKeyboardLeavesAKeyboardOfAnotherSession) {
+  const int other = fakes.Processes->AddProcess("Kelpad");
+  const int ours = fakes.Processes->AddProcess("Kelpad");
+  fakes.Processes->OtherSession.insert(other);
+  Start();
+  form->CloseKeyboard();
+  EXPECT_EQ(fakes.Processes->AskedToEnd, std::vector<int>{ours});
+}

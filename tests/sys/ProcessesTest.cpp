@@ -110,6 +110,20 @@ TEST_F(PosixProcesses, AskToEndEndsAProgramThatKeepsTheDefaultAnswer) {
   EXPECT_FALSE(FProcesses.AskToEnd(-1));
 }
 
+TEST_F(PosixProcesses, AProgramStartedWithAnotherRuntimeFolderIsOfAnotherSession) {
+  const int ours = StartLingeringHelper();
+  unlink(FMark.c_str());
+  setenv("XDG_RUNTIME_DIR", FTemp.Path("elsewhere").c_str(), 1);
+  const int other = StartLingeringHelper();
+  setenv("XDG_RUNTIME_DIR", FTemp.Path().c_str(), 1);
+  ASSERT_GT(ours, 0);
+  ASSERT_GT(other, 0);
+  EXPECT_TRUE(FProcesses.InThisSession(ours));
+  EXPECT_FALSE(FProcesses.InThisSession(other));
+  FProcesses.TerminateProcess(ours, 0);
+  FProcesses.TerminateProcess(other, 0);
+}
+
 TEST_F(PosixProcesses, StartedProgramsHoldNoneOfOurMutexes) {
   TLockFileMutex m;
   bool exists = true;

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@ public:
   bool TerminateProcess(int pid, int exitCode) override;
   // Records the request and removes the process, as a program that honours it would end.
   bool AskToEnd(int pid) override;
+  bool InThisSession(int pid) override { return !OtherSession.contains(pid); }
   std::string ExeFileName() override { return ExePath; }
   std::string ExeFolder() override;
 
@@ -25,6 +27,7 @@ public:
   std::vector<TProcessEntry> Running;
   std::vector<std::pair<int, int>> Terminated; // pid, exit code
   std::vector<int> AskedToEnd;
+  std::set<int> OtherSession; // pids of processes of another session
   std::function<void(const std::string&)> OnWinExec;
   std::string ExePath = "/opt/tovira/Tovira";
 };
