@@ -1,13 +1,17 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/ui/Backend.h"
+#include "platform/sys/TWindowManagerModel.h"
 #include "platform/ui/TWebBrowser.h"
 
 typedef struct _GtkWidget GtkWidget;
 typedef union _GdkEvent GdkEvent;
+typedef union _XEvent XEvent;
+class TXWindowManagerFeed;
 
 // Runs the program's forms as GTK 3 windows on X11, with the GLib main loop as the event source.
 // Top-level windows are named by their X window id, so the system services that deal with X
@@ -39,10 +43,12 @@ public:
   std::string ClipboardText() override;
   void SetClipboardText(const std::string& text) override;
 
-  // Whether a window manager runs on the screen (checked afresh on each call: one may start or
-  // end while the program runs). Without one, the windows emulate what it would do: placement
-  // for maximised and full-screen windows, stacking and the input focus.
-  bool HasWindowManager() const;
+  // Whether a window manager runs on the screen; one may start or end while the program runs,
+  // which the connection's events tell. Without one, the windows emulate what it would do:
+  // placement for maximised and full-screen windows, stacking and the input focus.
+  bool HasWindowManager();
+  // The connection's events reach the model of the window manager through here.
+  void ObserveXEvent(const XEvent& event);
 
   // Names any widget with a handle (the same one on every call while the widget lives).
   HWND HandleForWidget(GtkWidget* widget);
@@ -65,6 +71,8 @@ public:
 
 private:
   TWebViewFactory web_views_;
+  std::unique_ptr<TXWindowManagerFeed> wm_feed_;
+  TWindowManagerModel wm_;
   std::unordered_map<HWND, GtkWidget*> widgets_;
   HWND next_handle_ = HWND(1) << 32;
 };
