@@ -2,13 +2,16 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <unordered_map>
 
+#include "platform/sys/TWindowManagerModel.h"
 #include "platform/ui/Backend.h"
 
 typedef struct _XDisplay Display;
 typedef union _XEvent XEvent;
 class TX11Window;
+class TXWindowManagerFeed;
 
 // Runs the program's forms as plain Xlib windows, with no toolkit: the on-screen keyboard's
 // backend, which must start in a few tens of milliseconds and never take the input focus. The
@@ -46,6 +49,8 @@ public:
 private:
   // Reads every event the connection has; true when there was one.
   bool DrainEvents();
+  // Whether a window manager runs. The root is watched from the first question on.
+  bool HasWindowManager();
   // Hands every signal that has come to the watcher.
   void ReadSignals();
 
@@ -55,4 +60,6 @@ private:
   std::function<void(int)> on_signal_;
   bool has_shm_ = false;
   std::unordered_map<unsigned long, TX11Window*> windows_;
+  std::unique_ptr<TXWindowManagerFeed> wm_feed_;
+  TWindowManagerModel wm_;
 };
