@@ -5,6 +5,7 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <glib.h>
 
@@ -428,29 +429,26 @@ void TfrmMain::tmr2Timer(TObject*) {
 
 void TfrmMain::ShutdownWindows() { Sys().Shutdown->PowerOff(); }
 
-// Ends the first running process whose file name contains the name, letter case ignored; any
-// further one is left running. Nothing is reported.
+// Ends the first running process of this session whose file name contains the name, letter case
+// ignored; any further one is left running. Nothing is reported. A process of another session on
+// the machine (another seat, kiosks side by side under test) is not this kiosk's to end.
 void TfrmMain::KillProcessByName(const std::string& name) {
   IProcesses& processes = *Sys().Processes;
-  const std::string wanted = UpperCase(name);
-  for (const TProcessEntry& p : processes.Snapshot()) {
-    if (UpperCase(p.ExeFile).find(wanted) == std::string::npos) continue;
-    processes.TerminateProcess(p.Pid, 0);
-    return;
-  }
+  if (const std::optional<int> pid = FindProcessByName(name)) processes.TerminateProcess(*pid, 0);
 }
 
 // The keyboard is asked to go rather than killed: a kill could come in the middle of a stroke and
-// leave Shift or Control held down. Only the keyboard of this session counts: one of another seat
-// or user on the machine is not the visitor's.
+// leave Shift or Control held down.
 void TfrmMain::CloseKeyboard() {
+  if (const std::optional<int> pid = FindProcessByName(kKeyboardProgram)) Sys().Processes->AskToEnd(*pid);
+}
+
+std::optional<int> TfrmMain::FindProcessByName(const std::string& name) {
   IProcesses& processes = *Sys().Processes;
-  const std::string wanted = UpperCase(kKeyboardProgram);
-  for (const TProcessEntry& p : processes.Snapshot()) {
-    if (UpperCase(p.ExeFile).find(wanted) == std::string::npos || !processes.InThisSession(p.Pid)) continue;
-    processes.AskToEnd(p.Pid);
-    return;
-  }
+  const std::string wanted = UpperCase(name);
+  for (const TProcessEntry& p : processes.Snapshot())
+    if (UpperCase(p.ExeFile).find(wanted) != std::string::npos && processes.InThisSession(p.Pid)) return p.Pid;
+  return std::nullopt;
 }
 
 // An entry that exists is left as it is, whatever it starts. Failures are not reported: without

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "browser/TFieldKeyboard.h"
@@ -102,8 +103,7 @@ public:
   void FocusDocument();
   void ShutdownWindows();
   void KillProcessByName(const std::string& name);
-  // Asks the keyboard found as KillProcessByName finds it, of this session, to close as its own
-  // 关闭键盘 does.
+  // Asks the keyboard found as KillProcessByName finds it to close as its own 关闭键盘 does.
   void CloseKeyboard();
   void AddAutoStart();
   void RemoveAutoStart();
@@ -118,6 +118,8 @@ private:
   void CloseFieldKeyboard();
   // One stroke of a key, down and up, as a keyboard would send it.
   static void SendKeyStroke(uint8_t vk);
+  // The first process of this session whose file name contains the name, letter case ignored.
+  static std::optional<int> FindProcessByName(const std::string& name);
 
   // Set while the error box about a bad shutdown time is open, so the minute ticks that come
   // during it do not stack another box on top of it each minute.

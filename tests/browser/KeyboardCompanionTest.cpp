@@ -56,11 +56,16 @@ TEST_F(MainWindowTest, KillProcessByNameAndCloseKeyboardEndTheFirstMatchOnly) {
   }
 }
 
-TEST_F(MainWindowTest, CloseKeyboardLeavesAKeyboardOfAnotherSession) {
+// A keyboard of another session on the machine is not this kiosk's, however it is ended.
+TEST_F(MainWindowTest, AKeyboardOfAnotherSessionIsLeftAlone) {
   const int other = fakes.Processes->AddProcess("Kelpad");
   const int ours = fakes.Processes->AddProcess("Kelpad");
   fakes.Processes->OtherSession.insert(other);
   Start();
   form->CloseKeyboard();
   EXPECT_EQ(fakes.Processes->AskedToEnd, std::vector<int>{ours});
+  fakes.Processes->Running.push_back({ours, "Kelpad"});
+  form->Close();
+  app.ProcessMessages();
+  EXPECT_EQ(fakes.Processes->Terminated, (std::vector<std::pair<int, int>>{{ours, 0}}));
 }
