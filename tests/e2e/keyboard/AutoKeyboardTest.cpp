@@ -14,6 +14,7 @@ constexpr TPoint kFrameField{210, 190};
 constexpr TPoint kLink{150, 330};
 constexpr TPoint kLowField{200, 630};
 constexpr TPoint kBackground{800, 400};
+constexpr TPoint kTextArea{660, 550};
 constexpr TPoint kHomeButton{16 + 40, 4 + 25};
 
 // A keyboard window that goes away, heard from the X server.
@@ -180,6 +181,32 @@ TEST_P(AutoKeyboardTest, AFieldUnderTheKeyboardIsScrolledAboveIt) {
   EXPECT_GT(bottom, 0);
   TouchKeys(keyboard, {"l", "o", "w"});
   EXPECT_TRUE(Shows("low.low"));
+}
+
+// A text area that grows as the visitor types keeps its last line, where the typing goes, above
+// the keyboard.
+TEST_P(AutoKeyboardTest, AGrowingTextAreaStaysAboveTheKeyboard) {
+  ASSERT_NE(StartKioskOn("fields.html"), 0u);
+  ASSERT_NO_FATAL_FAILURE(TouchField(kTextArea, "ta"));
+  const XWindow keyboard = KeyboardShown();
+  ASSERT_NE(keyboard, 0u);
+  const int keyboardTop = x_.WindowGeometry(keyboard).Top;
+  TouchKeys(keyboard, {"a", "Enter", "b", "Enter", "c", "Enter", "d", "Enter", "e"});
+  // The page reports its lines and its bottom in the view, which lies 10 pixels into the screen.
+  std::string last;
+  int bottom = 0;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        for (const std::string& line : LinesNow("report ta=5.")) {
+          last = line;
+          bottom = std::stoi(line.substr(line.find('.') + 1));
+          if (bottom + 10 <= keyboardTop) return true;
+        }
+        return false;
+      },
+      10000, 20))
+      << "the text area's five lines did not come above the keyboard: " << last;
+  EXPECT_GT(bottom, 5 * 28) << last;
 }
 
 // Nothing comes for focus that the page gives a field itself, nor without the setting before the
