@@ -235,10 +235,12 @@ TEST_P(AutoKeyboardTest, NoKeyboardWithoutATouchOrWithoutTheSetting) {
     EXPECT_TRUE(ReportedNow("loaded=field")) << c.what << ": the next page did not come";
     EXPECT_TRUE(KeyboardsOfKiosk().empty()) << c.what;
     // Today's way still works.
-    if (c.touch) EXPECT_NE(OpenKeyboard(), 0u) << c.what;
+    if (c.touch) {
+      EXPECT_NE(OpenKeyboard(), 0u) << c.what;
+    }
     x_.SendCloseRequest(x_.FindWindowByName(kCaption));
     ASSERT_EQ(Kiosk().Wait(15000), std::optional<int>(0)) << c.what;
-    // The kiosk ends the first keyboard on the machine, which other tests may have started.
+    // A keyboard left over would hold the kiosk's name for the next case.
     for (pid_t pid : RunningKeyboards()) kill(pid, SIGKILL);
     ASSERT_TRUE(WaitUntil([&] { return RunningKeyboards().empty(); }, 5000));
   }

@@ -202,14 +202,6 @@ std::vector<pid_t> KelpadTest::RunningKeyboards() const {
   return ProcessesByExecutable([&](const std::filesystem::path& exe) { return exe == KeyboardProgram(); });
 }
 
-std::vector<pid_t> KelpadTest::ProcessesNamedLikeTheKeyboard() const {
-  return ProcessesByExecutable([](const std::filesystem::path& exe) {
-    std::string name = exe.filename();
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    return name.find("kelpad") != std::string::npos;
-  });
-}
-
 int KelpadTest::KeyboardWindows() const {
   int n = 0;
   for (XWindow w : x_.TopLevelWindows()) n += x_.WindowName(w) == kKeyboardCaption;

@@ -53,8 +53,6 @@ protected:
   std::vector<TKeyboardProcess> KeyboardsOfKiosk();
   // The running processes of the installed keyboard program, whoever started them.
   std::vector<pid_t> RunningKeyboards() const;
-  // Every running process on the machine whose file name contains "kelpad" in any letter case.
-  std::vector<pid_t> ProcessesNamedLikeTheKeyboard() const;
   // The viewable keyboard windows on the screen.
   int KeyboardWindows() const;
   std::string KeyboardProgram() const { return InstallDir() + "/Kelpad"; }

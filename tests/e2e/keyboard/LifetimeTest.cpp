@@ -114,9 +114,8 @@ TEST_P(KelpadTest, ClosingTheKioskEndsIt) {
   ASSERT_NE(kiosk, 0u);
   const XWindow keyboard = OpenKeyboard();
   ASSERT_NE(keyboard, 0u);
-  // The kiosk ends the first process named like the keyboard, which must be this one.
-  const std::vector<pid_t> named = ProcessesNamedLikeTheKeyboard();
-  ASSERT_EQ(named, RunningKeyboards()) << "another program named like the keyboard runs on this machine";
+  // The kiosk ends the first process of its session named like the keyboard: this one, whatever
+  // other sessions on the machine run.
 
   x_.SendCloseRequest(kiosk);
   EXPECT_EQ(Kiosk().Wait(15000), std::optional<int>(0)) << "the kiosk did not close";
