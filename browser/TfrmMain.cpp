@@ -312,6 +312,7 @@ void TfrmMain::LoadSettings() {
     VendorURL = ini.ReadString(kSection, "VendorURL", "");
     SoftSite = ini.ReadString(kSection, "SoftSite", "");
     SoftSiteURL = ini.ReadString(kSection, "SoftSiteURL", "");
+    IdleClearData = ini.ReadInteger(kSection, "IdleClearData", 0) != 0;
   } catch (...) {
     // A settings file that cannot be read leaves the settings read so far; start-up goes on.
   }
@@ -357,9 +358,25 @@ void TfrmMain::tmr2Timer(TObject*) {
     }
     // Counting stops at the largest value rather than wrapping round to a negative count.
     if (FIdleCount < INT32_MAX) ++FIdleCount;
-    if (FIdleCount >= IdleMinutes) NavigateHome();
+    if (FIdleCount >= IdleMinutes) {
+      if (IdleClearData)
+        EndVisit();
+      else
+        NavigateHome();
+    }
   }
 }
+
+void TfrmMain::EndVisit() {
+  CloseKeyboard();
+  ResetInputMethod();
+  cpwbrwsr1.ResetVisit([this] { NavigateHome(); });
+}
+
+void TfrmMain::CloseKeyboard() { KillProcessByName(kKeyboardProgram); }
+
+// The input method keeps its mode per window; nothing here switches it yet.
+void TfrmMain::ResetInputMethod() {}
 
 void TfrmMain::ShutdownWindows() { Sys().Shutdown->PowerOff(); }
 

@@ -60,6 +60,8 @@ public:
   std::string VendorURL;
   std::string SoftSite;
   std::string SoftSiteURL;
+  // The idle return ends the visit before it goes home; off when the key is missing.
+  bool IdleClearData = false;
 
   // The idle return: minute ticks in a row that found the cursor where it was last seen.
   int32_t FIdleCount = 0;
@@ -95,6 +97,10 @@ public:
   void FocusDocument();
   void ShutdownWindows();
   void KillProcessByName(const std::string& name);
+  // Ends the on-screen keyboard, as closing the window does.
+  void CloseKeyboard();
+  // Brings the input method back to its first (English) mode for the next visitor.
+  void ResetInputMethod();
   void AddAutoStart();
   void RemoveAutoStart();
 
@@ -104,6 +110,9 @@ public:
 
 private:
   void NavigateHome();
+  // Leaves nothing of a visitor for the next one: the keyboard and the input method as at the
+  // start, the page, its dialogs, its history and every site's data gone; then the home page.
+  void EndVisit();
   // One stroke of a key, down and up, as a keyboard would send it.
   static void SendKeyStroke(uint8_t vk);
 

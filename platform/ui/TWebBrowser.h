@@ -49,6 +49,10 @@ public:
   // Placement in form coordinates, visibility.
   virtual void SetBounds(const TRect& formRect) = 0;
   virtual void SetVisible(bool visible) = 0;
+  // Forgets what every site left in the engine (cookies, local and session storage, IndexedDB,
+  // service workers, the caches, all it keeps per site) and calls done once that has finished,
+  // never before; done does not run once the engine is gone.
+  virtual void ClearWebsiteData(std::function<void()> done) = 0;
 };
 
 // What the engine tells its pane. The pane raises the matching events.
@@ -98,6 +102,10 @@ public:
   HWND Handle() const;
   bool IsDescendant(HWND window) const;
   IWebView* View() const { return view_.get(); }
+  // Ends a visitor's visit: the page, its dialogs and its history go with the engine at once, a
+  // fresh engine shows nothing, and every site's data is cleared. Until then the pane loads
+  // nothing, so no address of the visit can come back with its data; then done runs.
+  void ResetVisit(std::function<void()> done);
 
   TNewWindow2Event OnNewWindow2;
   TDocumentCompleteEvent OnDocumentComplete;
@@ -118,4 +126,5 @@ private:
   std::unique_ptr<IWebView> view_;
   std::string pending_url_;
   bool has_pending_ = false;
+  bool resetting_ = false; // the fresh engine is clearing the visit's data
 };

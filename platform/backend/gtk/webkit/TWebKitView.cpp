@@ -379,6 +379,13 @@ void TWebKitView::SetVisible(bool visible) {
   if (box_) gtk_widget_set_visible(box_, visible);
 }
 
+void TWebKitView::ClearWebsiteData(std::function<void()> done) {
+  if (view_)
+    data_clear_.Start(view_, std::move(done));
+  else if (done)
+    done();
+}
+
 void TWebKitView::LoadCommitted() {
   // A new document: nothing in it has the focus yet.
   focus_href_.reset();

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/backend/gtk/webkit/TWebsiteDataClear.h"
 #include "platform/ui/TWebBrowser.h"
 
 typedef struct _GtkWidget GtkWidget;
@@ -49,6 +50,7 @@ public:
   bool IsDescendant(HWND window) const override;
   void SetBounds(const TRect& formRect) override;
   void SetVisible(bool visible) override;
+  void ClearWebsiteData(std::function<void()> done) override;
 
   // The engine's view itself, for tests that watch the page.
   WebKitWebView* WebView() const { return view_; }
@@ -75,6 +77,7 @@ private:
   bool failed_ = false;    // it is a local page of the program's own (ShowLocalPage)
   bool committed_ = false; // the load under way has shown its document
   std::string error_uri_;  // the address whose local page is on its way
+  TWebsiteDataClear data_clear_;
 };
 
 // The factory main() installs with TWebBrowser::SetFactory.
