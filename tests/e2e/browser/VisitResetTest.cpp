@@ -17,7 +17,8 @@ constexpr const char* kKeyboardCaption = "Quillo软键盘";
 constexpr const char* kNothingLeft = "seen=visit&cookie=0&local=0&session=0&idb=0";
 constexpr const char* kAllLeft = "seen=visit&cookie=1&local=1&session=1&idb=1";
 constexpr uint32_t kPageGreen = Rgb(0x0a, 0xc8, 0x1e);
-constexpr uint32_t kLinkColour = Rgb(0, 0, 255); // the visited colour is red
+constexpr uint32_t kLinkColour = Rgb(0, 0, 255);
+constexpr uint32_t kVisitedColour = Rgb(255, 0, 0);
 
 // The pane starts 10 pixels in from the top and left edges of the screen.
 TPoint InPage(int x, int y) { return {10 + x, 10 + y}; }
@@ -69,10 +70,11 @@ protected:
   std::optional<std::string> IdleReturn() { return WaitForReport("seen=visit&", 60000); }
 
   void TouchInPage(TPoint p) { Touch(InPage(p.X, p.Y)); }
-  // The link's colour once the page shows: its background and the link are painted together.
+  // The link's colour once it shows; a page still loading may show its background without it.
   uint32_t LinkColour() const {
-    const TPoint page = InPage(600, 100), link = InPage(kSeenLink.X, kSeenLink.Y);
-    WaitUntil([&] { return x_.PixelAt(page.X, page.Y) == kPageGreen; }, 5000);
+    const TPoint link = InPage(kSeenLink.X, kSeenLink.Y);
+    WaitUntil([&] { return x_.PixelAt(link.X, link.Y) == kLinkColour || x_.PixelAt(link.X, link.Y) == kVisitedColour; },
+              10000);
     return x_.PixelAt(link.X, link.Y);
   }
   // The prompt stands in the middle of the pane, its text field a little below the middle.
