@@ -66,8 +66,19 @@ protected:
   }
 
   // The next time the home page shows; the idle return comes two to three idle minutes after the
-  // last touch.
-  std::optional<std::string> IdleReturn() { return WaitForReport("seen=visit&", 60000); }
+  // last touch. The pointer moves on at once, so the next return is two idle minutes away.
+  std::optional<std::string> IdleReturn() {
+    std::optional<std::string> report = WaitForReport("seen=visit&", 60000);
+    x_.Move(x_.Width() / 2, x_.Height() / 2);
+    return report;
+  }
+
+  // Touches 返回 and returns the next page that shows: the page before, or, where 返回 leads
+  // nowhere, the home page of the next idle return.
+  std::optional<std::string> PageAfterBack() {
+    Touch(BarPoint(112 + 40, 4 + 25));
+    return WaitForReport("seen=", 60000);
+  }
 
   void TouchInPage(TPoint p) { Touch(InPage(p.X, p.Y)); }
   // The link's colour once it shows; a page still loading may show its background without it.
@@ -100,10 +111,7 @@ TEST_F(VisitResetTest, TheIdleReturnLeavesNothingOfTheVisitBehind) {
       << "the prompt is still open";
   EXPECT_EQ(LinkColour(), kLinkColour) << "the link shows as visited";
 
-  // 返回 leads nowhere: the refresh after it reloads the home page, not the second page.
-  Touch(BarPoint(112 + 40, 4 + 25));
-  Touch(BarPoint(208 + 40, 4 + 25));
-  EXPECT_EQ(WaitForReport("seen="), kNothingLeft);
+  EXPECT_EQ(PageAfterBack(), kNothingLeft) << "返回 led to the visit's page";
 }
 
 TEST_F(VisitResetTest, WithTheKeyOffTheIdleReturnOnlyGoesHome) {
@@ -116,6 +124,5 @@ TEST_F(VisitResetTest, WithTheKeyOffTheIdleReturnOnlyGoesHome) {
   // The engine's ephemeral session keeps no visited links at all, so even within a visit no link
   // shows as visited, and none can show the next visitor where the last one went.
   EXPECT_EQ(LinkColour(), kLinkColour) << "the link shows as visited";
-  Touch(BarPoint(112 + 40, 4 + 25));
-  EXPECT_TRUE(WaitForReport("seen=visited&"));
+  EXPECT_EQ(PageAfterBack(), "seen=visited&cookie=1&local=1&session=1&idb=1");
 }
