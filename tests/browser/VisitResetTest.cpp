@@ -10,7 +10,7 @@ const std::string kAway = "http://127.0.0.1:8/news.html";
 class VisitResetTest : public MainWindowTest {
 protected:
   VisitResetTest() {
-    TWebBrowser::SetFactory([this, fake = MakeFakeWebViewFactory(&view)](TWebBrowser& pane, TWebViewEvents events) {
+    backend.SetWebViewFactory([this, fake = MakeFakeWebViewFactory(&view)](TWebBrowser& pane, TWebViewEvents events) {
       ++engines;
       return fake(pane, std::move(events));
     });
