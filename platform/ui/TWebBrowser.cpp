@@ -77,7 +77,9 @@ void TWebBrowser::ShowLocalPage(const std::string& url, const std::string& html)
 // gone: a fresh one is made instead, and the old one, with its page, dialogs and history, goes
 // first, so that nothing of the visit is left to write the data again.
 void TWebBrowser::ResetVisit(std::function<void()> done) {
+  // A clear still under way ends with its engine, and what waited for it never runs.
   view_.reset();
+  resetting_ = false;
   ViewNeeded();
   if (!view_) {
     if (done) done();

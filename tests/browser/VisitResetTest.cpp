@@ -58,6 +58,17 @@ TEST_F(VisitResetTest, EveryIdleReturnClosesTheKeyboardAndClearsAFreshEngineBefo
   }
 }
 
+// The clear of the last return has not ended by the next one (an engine that is slow to answer):
+// the next starts afresh, and the pane goes home once, when the new clear ends.
+TEST_F(VisitResetTest, AReturnWhileTheLastClearIsUnderWayStartsAfresh) {
+  StartWith("IdleClearData=1\r\n");
+  WaitMinutes(2);
+  EXPECT_EQ(engines, 3);
+  EXPECT_EQ(view->calls, std::vector<std::string>{"ClearWebsiteData"});
+  ASSERT_TRUE(view->FinishClearingWebsiteData());
+  EXPECT_EQ(view->calls, (std::vector<std::string>{"ClearWebsiteData", "Navigate " + kHome}));
+}
+
 // A failed load shortly before the idle tick comes due for its retry while the engine clears: the
 // last visitor's address must not load again, then or later.
 TEST_F(VisitResetTest, ARetryOfTheVisitsAddressThatComesDueDuringTheClearNeverLoads) {

@@ -8,8 +8,8 @@
 
 // The web pane's engine in tests: no page, only what a test scripts. It records the calls the
 // program makes ("Navigate <url>", "GoBack", "Refresh", "Stop", "FocusDocument",
-// "ShowLocalPage <url>", "ClearWebsiteData"), answers the questions from its public fields and raises the engine's
-// events when the test says so.
+// "ShowLocalPage <url>", "ClearWebsiteData"), answers the questions from its public fields and
+// raises the engine's events when the test says so.
 class TFakeWebView : public IWebView {
 public:
   // The pane's own window and the document window inside it.
