@@ -63,7 +63,7 @@ public:
   void KeyDown(uint16_t vk);
   void KeyUp(uint16_t vk);
   void Char(uint32_t codePoint);
-  void Type(const std::string& utf8);
+  void Type(const std::string& text);
 
   void OnIdle(std::function<void()> step) { idle_steps_.push_back(std::move(step)); }
   size_t PendingIdleSteps() const { return idle_steps_.size(); }
