@@ -26,6 +26,9 @@ TPoint InPage(int x, int y) { return {10 + x, 10 + y}; }
 class VisitResetTest : public KioskTest {
 protected:
   void SetUp() override {
+    for (const char* path : kFakeTimeLibraries)
+      if (std::filesystem::exists(path)) fake_time_ = path;
+    if (fake_time_.empty()) GTEST_SKIP() << "the time-faking library is not installed";
     ASSERT_NO_FATAL_FAILURE(KioskTest::SetUp());
     std::string output;
     const int status = RunProcess(
@@ -33,8 +36,10 @@ protected:
     ASSERT_EQ(status, 0) << output;
   }
 
-  // A keyboard the kiosk left open would outlive it until the X server goes.
+  // A keyboard the kiosk left open would outlive it until the X server goes; on failure it stays
+  // for the screenshot.
   void TearDown() override {
+    if (HasFailure()) return;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
       std::error_code error;
       if (std::filesystem::read_symlink(entry.path() / "exe", error) == InstallDir() + "/Kelpad")
@@ -47,12 +52,8 @@ protected:
 
   // The kiosk with the home page of the visit, going home after two idle minutes.
   void StartVisit(const char* idleClearData) {
-    std::string fakeTime;
-    for (const char* path : kFakeTimeLibraries)
-      if (std::filesystem::exists(path)) fakeTime = path;
-    if (fakeTime.empty()) GTEST_SKIP() << "the time-faking library is not installed";
     Settings({"Homepage=" + Page("visit.html"), "IdleAutoHomepage=1", "IdleMinutes=2", idleClearData});
-    ASSERT_NE(StartKiosk({"LD_PRELOAD=" + fakeTime, "FAKETIME=+0 x10"}), 0u);
+    ASSERT_NE(StartKiosk({"LD_PRELOAD=" + fake_time_, "FAKETIME=+0 x10"}), 0u);
     ASSERT_EQ(WaitForReport("seen=visit&", 15000), kNothingLeft);
     ASSERT_EQ(LinkColour(), kLinkColour);
     // The visitor's touch leaves the data and goes on to the second page.
@@ -90,12 +91,15 @@ protected:
   }
   // The prompt stands in the middle of the pane, its text field a little below the middle.
   TPoint PromptField() const { return InPage((x_.Width() - 20) / 2, (x_.Height() - 10 - kBarHeight) / 2 + 25); }
+
+private:
+  std::string fake_time_;
 };
 
 } // namespace
 
 TEST_F(VisitResetTest, TheIdleReturnLeavesNothingOfTheVisitBehind) {
-  StartVisit("IdleClearData=1");
+  ASSERT_NO_FATAL_FAILURE(StartVisit("IdleClearData=1"));
   // The visitor leaves a prompt open on the second page and the keyboard on the screen.
   TouchInPage(kBegin);
   ASSERT_TRUE(WaitForReport("dialog=open"));
@@ -115,7 +119,7 @@ TEST_F(VisitResetTest, TheIdleReturnLeavesNothingOfTheVisitBehind) {
 }
 
 TEST_F(VisitResetTest, WithTheKeyOffTheIdleReturnOnlyGoesHome) {
-  StartVisit("IdleClearData=0");
+  ASSERT_NO_FATAL_FAILURE(StartVisit("IdleClearData=0"));
   const XWindow keyboard = OpenKeyboard();
   ASSERT_NE(keyboard, 0u);
 
