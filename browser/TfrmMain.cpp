@@ -423,9 +423,23 @@ void TfrmMain::tmr2Timer(TObject*) {
     }
     // Counting stops at the largest value rather than wrapping round to a negative count.
     if (FIdleCount < INT32_MAX) ++FIdleCount;
-    if (FIdleCount >= IdleMinutes) NavigateHome();
+    if (FIdleCount >= IdleMinutes) {
+      if (IdleClearData)
+        EndVisit();
+      else
+        NavigateHome();
+    }
   }
 }
+
+void TfrmMain::EndVisit() {
+  CloseKeyboard();
+  ResetInputMethod();
+  cpwbrwsr1.ResetVisit([this] { NavigateHome(); });
+}
+
+// The input method keeps its mode per window; nothing here switches it yet.
+void TfrmMain::ResetInputMethod() {}
 
 void TfrmMain::ShutdownWindows() { Sys().Shutdown->PowerOff(); }
 

@@ -105,6 +105,8 @@ public:
   void KillProcessByName(const std::string& name);
   // Asks the keyboard found as KillProcessByName finds it to close as its own 关闭键盘 does.
   void CloseKeyboard();
+  // Brings the input method back to its first (English) mode for the next visitor.
+  void ResetInputMethod();
   void AddAutoStart();
   void RemoveAutoStart();
 
@@ -116,6 +118,9 @@ private:
   void NavigateHome();
   void OpenFieldKeyboard();
   void CloseFieldKeyboard();
+  // Leaves nothing of a visitor for the next one: the keyboard and the input method as at the
+  // start, the page, its dialogs, its history and every site's data gone; then the home page.
+  void EndVisit();
   // One stroke of a key, down and up, as a keyboard would send it.
   static void SendKeyStroke(uint8_t vk);
   // The first process of this session whose file name contains the name, letter case ignored.

@@ -43,7 +43,7 @@ inline constexpr std::array kSettingKeys = {
     TSettingKey{"SoftSite", TSettingKind::Text, "使用帮助"},
     TSettingKey{"SoftSiteURL", TSettingKind::Text, "@SITE@/hours.html"},
     TSettingKey{"AutoKeyboard", TSettingKind::Flag, "1"},
-    TSettingKey{"IdleClearData", TSettingKind::Flag, "0"},
+    TSettingKey{"IdleClearData", TSettingKind::Flag, "1"},
 };
 
 namespace SettingsKeysDetail {

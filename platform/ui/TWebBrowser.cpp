@@ -35,16 +35,17 @@ void TWebBrowser::ViewNeeded() {
 }
 
 void TWebBrowser::Navigate(const std::string& url) {
+  if (resetting_) return;
   ViewNeeded();
   if (view_) view_->Navigate(url);
 }
 
 void TWebBrowser::GoBack() {
-  if (view_) view_->GoBack();
+  if (view_ && !resetting_) view_->GoBack();
 }
 
 void TWebBrowser::Refresh() {
-  if (view_) view_->Refresh();
+  if (view_ && !resetting_) view_->Refresh();
 }
 
 bool TWebBrowser::Busy() const { return view_ && view_->Busy(); }
@@ -74,8 +75,28 @@ void TWebBrowser::FocusDocument() {
 }
 
 void TWebBrowser::ShowLocalPage(const std::string& url, const std::string& html) {
+  if (resetting_) return;
   ViewNeeded();
   if (view_) view_->ShowLocalPage(url, html);
+}
+
+// The engine has no call that empties its history, and its page would show until the data is
+// gone: a fresh one is made instead, and the old one, with its page, dialogs and history, goes
+// first, so that nothing of the visit is left to write the data again.
+void TWebBrowser::ResetVisit(std::function<void()> done) {
+  // A clear still under way ends with its engine, and what waited for it never runs.
+  view_.reset();
+  resetting_ = false;
+  ViewNeeded();
+  if (!view_) {
+    if (done) done();
+    return;
+  }
+  resetting_ = true;
+  view_->ClearWebsiteData([this, done = std::move(done)] {
+    resetting_ = false;
+    if (done) done();
+  });
 }
 
 HWND TWebBrowser::Handle() const { return view_ ? view_->Handle() : 0; }

@@ -59,6 +59,10 @@ public:
   // Keeps the focused text entry above this line of the view, scrolling the page as needed, also
   // while it grows; a negative line lets it be.
   virtual void KeepFocusedFieldAbove(int viewY) { (void)viewY; }
+  // Forgets what every site left in the engine (cookies, local and session storage, IndexedDB,
+  // service workers, the caches, all it keeps per site) and calls done once that has finished,
+  // never before; done does not run once the engine is gone.
+  virtual void ClearWebsiteData(std::function<void()> done) = 0;
 };
 
 // What the engine tells its pane. The pane raises the matching events.
@@ -111,6 +115,10 @@ public:
   bool IsDescendant(HWND window) const;
   IWebView* View() const { return view_.get(); }
   void KeepFocusedFieldAbove(int viewY);
+  // Ends a visitor's visit: the page, its dialogs and its history go with the engine at once, a
+  // fresh engine shows nothing, and every site's data is cleared. Until then the pane loads
+  // nothing, so no address of the visit can come back with its data; then done runs.
+  void ResetVisit(std::function<void()> done);
 
   TNewWindow2Event OnNewWindow2;
   TDocumentCompleteEvent OnDocumentComplete;
@@ -132,4 +140,5 @@ private:
   std::unique_ptr<IWebView> view_;
   std::string pending_url_;
   bool has_pending_ = false;
+  bool resetting_ = false; // the fresh engine is clearing the visit's data
 };

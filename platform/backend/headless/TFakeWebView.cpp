@@ -24,6 +24,19 @@ bool TFakeWebView::ActiveElementHref(std::string& href) const {
   return true;
 }
 
+void TFakeWebView::ClearWebsiteData(std::function<void()> done) {
+  calls.push_back("ClearWebsiteData");
+  cleared_ = std::move(done);
+}
+
+bool TFakeWebView::FinishClearingWebsiteData() {
+  if (!cleared_) return false;
+  std::function<void()> done = std::move(cleared_);
+  cleared_ = nullptr;
+  done();
+  return true;
+}
+
 bool TFakeWebView::RaiseNewWindow(const std::string& requestUrl) {
   bool cancel = false;
   if (events_.NewWindow) events_.NewWindow(requestUrl, cancel);

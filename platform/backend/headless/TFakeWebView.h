@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,8 +8,8 @@
 
 // The web pane's engine in tests: no page, only what a test scripts. It records the calls the
 // program makes ("Navigate <url>", "GoBack", "Refresh", "Stop", "FocusDocument",
-// "ShowLocalPage <url>"), answers the questions from its public fields and raises the engine's
-// events when the test says so.
+// "ShowLocalPage <url>", "ClearWebsiteData"), answers the questions from its public fields and
+// raises the engine's events when the test says so.
 class TFakeWebView : public IWebView {
 public:
   // The pane's own window and the document window inside it.
@@ -37,6 +38,10 @@ public:
   void SetBounds(const TRect& formRect) override { bounds = formRect; }
   void SetVisible(bool v) override { visible = v; }
   void KeepFocusedFieldAbove(int viewY) override { fieldLine = viewY; }
+  // Records the call; the clearing ends when the test calls FinishClearingWebsiteData.
+  void ClearWebsiteData(std::function<void()> done) override;
+  // Runs what waits for the clearing to end; false when nothing waits.
+  bool FinishClearingWebsiteData();
 
   // The page asks for a new window; returns the Cancel the handlers left.
   bool RaiseNewWindow(const std::string& requestUrl);
@@ -58,6 +63,7 @@ public:
 
 private:
   TWebViewEvents events_;
+  std::function<void()> cleared_;
 };
 
 // A factory for THeadlessBackend::SetWebViewFactory; *created, when given, is set to each fake it

@@ -226,8 +226,7 @@ TWebKitView::TWebKitView(TGtkBackend& backend, TWebBrowser& pane, TWebViewEvents
     : backend_(backend), pane_(pane), events_(std::move(events)) {
   TForm* form = pane.ParentForm();
   GtkWidget* container = form && form->Window() ? static_cast<GtkWidget*>(form->Window()->NativeContainer()) : nullptr;
-  if (!container || !GTK_IS_FIXED(container))
-    throw std::logic_error("the web pane needs a form on the GTK backend");
+  if (!container || !GTK_IS_FIXED(container)) throw std::logic_error("the web pane needs a form on the GTK backend");
 
   InstallPaneMenuGuard();
   content_ = webkit_user_content_manager_new();
@@ -377,6 +376,12 @@ void TWebKitView::SetVisible(bool visible) {
 }
 
 void TWebKitView::KeepFocusedFieldAbove(int viewY) { TFieldFocusWatch::KeepFieldAbove(view_, viewY); }
+void TWebKitView::ClearWebsiteData(std::function<void()> done) {
+  if (view_)
+    data_clear_.Start(view_, std::move(done));
+  else if (done)
+    done();
+}
 
 void TWebKitView::LoadCommitted() {
   // A new document: nothing in it has the focus yet.

@@ -5,6 +5,7 @@
 
 #include "platform/backend/gtk/TGtkBackend.h"
 #include "platform/backend/gtk/webkit/TFieldFocusWatch.h"
+#include "platform/backend/gtk/webkit/TWebsiteDataClear.h"
 #include "platform/ui/TWebBrowser.h"
 
 typedef struct _GtkWidget GtkWidget;
@@ -55,6 +56,7 @@ public:
   void SetBounds(const TRect& formRect) override;
   void SetVisible(bool visible) override;
   void KeepFocusedFieldAbove(int viewY) override;
+  void ClearWebsiteData(std::function<void()> done) override;
 
   // The engine's view itself, for tests that watch the page.
   WebKitWebView* WebView() const { return view_; }
@@ -83,6 +85,7 @@ private:
   bool committed_ = false; // the load under way has shown its document
   std::string error_uri_;  // the address whose local page is on its way
   std::unique_ptr<TFieldFocusWatch> field_watch_;
+  TWebsiteDataClear data_clear_;
 };
 
 // The factory main() gives the GTK backend of a program with web panes.
