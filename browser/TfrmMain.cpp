@@ -121,6 +121,25 @@ std::string TrimBlanksAndControls(const std::string& text) {
   return first < last ? std::string(first, last) : std::string();
 }
 
+// Whether the pane shows the address itself: a web or file address, and text without a scheme,
+// which the pane takes for a web address or a file path as it does for the home page. An empty
+// address has nothing to show.
+bool PaneShows(const std::string& url) {
+  const std::string text = TrimBlanksAndControls(url);
+  if (text.empty()) return false;
+  size_t colon = 0;
+  while (colon < text.size() &&
+         (g_ascii_isalnum(text[colon]) || text[colon] == '+' || text[colon] == '-' || text[colon] == '.'))
+    ++colon;
+  // "host:8080" is a host and its port, not a scheme.
+  const bool port = colon + 1 < text.size() && g_ascii_isdigit(text[colon + 1]);
+  if (colon == text.size() || text[colon] != ':' || !g_ascii_isalpha(text[0]) || port) return true;
+  const std::string scheme = text.substr(0, colon);
+  for (const char* shown : {"http", "https", "file"})
+    if (g_ascii_strcasecmp(scheme.c_str(), shown) == 0) return true;
+  return false;
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(TComponent* owner)
@@ -260,9 +279,19 @@ void TfrmMain::btnExitClick(TObject*) {
 // The operator's way to the exit dialog, also while its button is hidden.
 void TfrmMain::lblDateDblClick(TObject*) { btnExitClick(&btnExit); }
 
-void TfrmMain::lblVendorClick(TObject*) { Sys().Shell->ShellOpen(VendorURL); }
+void TfrmMain::lblVendorClick(TObject*) { OpenOperatorAddress(VendorURL); }
 
-void TfrmMain::lblSoftSiteClick(TObject*) { Sys().Shell->ShellOpen(SoftSiteURL); }
+void TfrmMain::lblSoftSiteClick(TObject*) { OpenOperatorAddress(SoftSiteURL); }
+
+// Handed to the desktop, a web address would start its default browser beside the kiosk, out of
+// the kiosk's walls: what the pane can show, it shows, loaded like the home page. Only another
+// kind of address (mail, telephone) still goes to the desktop's handler for it.
+void TfrmMain::OpenOperatorAddress(const std::string& url) {
+  if (PaneShows(url))
+    FRecovery.Navigate(url);
+  else
+    Sys().Shell->ShellOpen(url);
+}
 
 // A page that asks for a new window gets the link it has the focus on opened in the pane; without
 // one, the address it asked for. A request with neither leaves the page as it is rather than

@@ -104,6 +104,7 @@ public:
 
 private:
   void NavigateHome();
+  void OpenOperatorAddress(const std::string& url);
   // One stroke of a key, down and up, as a keyboard would send it.
   static void SendKeyStroke(uint8_t vk);
 
