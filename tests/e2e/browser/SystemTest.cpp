@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
@@ -89,4 +90,26 @@ TEST_F(KioskTest, TheScheduledShutdownClosesTheKioskAndAsksTheLoginManagerToPowe
   EXPECT_TRUE(WaitUntil([&] { return ReadFile(calls) == "PowerOff false\n"; }, 5000))
       << "the login manager got: " << ReadFile(calls);
   EXPECT_FALSE(x_.WindowViewable(window));
+}
+
+// A session or service manager may ask the kiosk to close at any moment, also while it is still
+// starting: it closes as asked, with status 0, rather than being ended by the signal (which the
+// kiosk session would count as a crash and answer with a new start).
+TEST_F(KioskTest, ACloseRequestWhileStartingEndsTheKioskWithStatusZero) {
+  Settings({"Homepage=" + Page("scroll.html")});
+  TChildProcess kiosk({InstallDir() + "/Tovira"}, Environment(), TChildProcess::TOptions{.captureOutput = false});
+  // The earliest moment the program takes the signal itself: before that, the system's default
+  // would end it, whatever the program does.
+  const std::string status = "/proc/" + std::to_string(kiosk.Pid()) + "/status";
+  const auto catchesTerm = [&] {
+    std::ifstream in(status);
+    for (std::string line; std::getline(in, line);)
+      if (line.starts_with("SigCgt:")) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1) & 1) != 0;
+    return false;
+  };
+  ASSERT_TRUE(WaitUntil(catchesTerm, 10000, 1)) << "the kiosk never took SIGTERM itself";
+  const bool windowBefore = x_.FindWindowByName(kCaption, 0) != 0;
+  ASSERT_EQ(kill(kiosk.Pid(), SIGTERM), 0);
+  EXPECT_EQ(kiosk.Wait(20000), std::optional<int>(0));
+  EXPECT_FALSE(windowBefore) << "the request came only once the window was there";
 }
