@@ -184,6 +184,8 @@ TfrmMain::TfrmMain(TComponent* owner)
   cpwbrwsr1.OnProcessCrashed = std::bind_front(&TfrmMain::cpwbrwsr1ProcessCrashed, this);
   cpwbrwsr1.OnLoadFailed = std::bind_front(&TfrmMain::cpwbrwsr1LoadFailed, this);
   cpwbrwsr1.OnNetworkAvailable = std::bind_front(&TfrmMain::cpwbrwsr1NetworkAvailable, this);
+  cpwbrwsr1.OnResponsivenessChanged = std::bind_front(&TfrmMain::cpwbrwsr1ResponsivenessChanged, this);
+  FHangGuard.OnGaveUp = [this] { FRecovery.ProcessCrashed(Homepage); };
   OnCreate = std::bind_front(&TfrmMain::FormCreate, this);
   OnClose = std::bind_front(&TfrmMain::FormClose, this);
   EndLoading();
@@ -229,13 +231,24 @@ void TfrmMain::AppMessage(TMsg& Msg, bool& Handled) {
     Handled = true;
 }
 
-void TfrmMain::NavigateHome() { FRecovery.Navigate(Homepage); }
+// A page whose process stopped answering would never let the pane go anywhere: each way the
+// visitor (or the idle return) moves the pane ends such a process first.
+void TfrmMain::NavigateHome() {
+  FHangGuard.EndIfHung();
+  FRecovery.Navigate(Homepage);
+}
 
 void TfrmMain::btnHomeClick(TObject*) { NavigateHome(); }
 
-void TfrmMain::btnReturnClick(TObject*) { cpwbrwsr1.GoBack(); }
+void TfrmMain::btnReturnClick(TObject*) {
+  FHangGuard.EndIfHung();
+  cpwbrwsr1.GoBack();
+}
 
-void TfrmMain::btnRefreshClick(TObject*) { FRecovery.Refresh(); }
+void TfrmMain::btnRefreshClick(TObject*) {
+  FHangGuard.EndIfHung();
+  FRecovery.Refresh();
+}
 
 // The keyboard is a program of its own; a second start while it runs ends itself.
 void TfrmMain::btnKeyClick(TObject*) { Sys().Processes->WinExec(kKeyboardProgram); }
@@ -287,10 +300,12 @@ void TfrmMain::lblSoftSiteClick(TObject*) { OpenOperatorAddress(SoftSiteURL); }
 // the kiosk's walls: what the pane can show, it shows, loaded like the home page. Only another
 // kind of address (mail, telephone) still goes to the desktop's handler for it.
 void TfrmMain::OpenOperatorAddress(const std::string& url) {
-  if (PaneShows(url))
-    FRecovery.Navigate(url);
-  else
+  if (!PaneShows(url)) {
     Sys().Shell->ShellOpen(url);
+    return;
+  }
+  FHangGuard.EndIfHung();
+  FRecovery.Navigate(url);
 }
 
 // A page that asks for a new window gets the link it has the focus on opened in the pane; without
@@ -314,7 +329,12 @@ void TfrmMain::FocusDocument() {
 
 // The engine's process for the page ended (it crashed, was killed or grew past its memory limit):
 // the pane would stay empty, so the kiosk starts over at its home page.
-void TfrmMain::cpwbrwsr1ProcessCrashed(TObject*) { FRecovery.ProcessCrashed(Homepage); }
+void TfrmMain::cpwbrwsr1ProcessCrashed(TObject*) {
+  FHangGuard.ProcessEnded();
+  FRecovery.ProcessCrashed(Homepage);
+}
+
+void TfrmMain::cpwbrwsr1ResponsivenessChanged(TObject*, bool Responsive) { FHangGuard.EngineReported(Responsive); }
 
 void TfrmMain::cpwbrwsr1LoadFailed(TObject*, const std::string& URL, TLoadError Error) {
   FRecovery.LoadFailed(URL, Error);
@@ -353,6 +373,9 @@ void TfrmMain::tmr1Timer(TObject*) {
                      "日");
   lblTime.SetCaption(FormatDateTime("hh:nn", now));
   lblWeek.SetCaption(FormatDateTime("ddd", now));
+  // The guard's pace is a few seconds: it goes with the clock rather than waking the program on
+  // a timer of its own.
+  FHangGuard.Tick();
 }
 
 void TfrmMain::tmr2Timer(TObject*) {

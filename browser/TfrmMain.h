@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "browser/THungPageGuard.h"
 #include "browser/TPaneRecovery.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TForm.h"
@@ -69,6 +70,9 @@ public:
   // Brings the pane back after a failed load or a page whose process keeps ending; every
   // navigation of the window goes through it.
   TPaneRecovery FRecovery{this, cpwbrwsr1};
+  // Ends a page whose process stopped answering: at once when the visitor wants the pane
+  // elsewhere, by itself after a while, and then the recovery goes home.
+  THungPageGuard FHangGuard{cpwbrwsr1};
 
   void FormCreate(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
@@ -88,6 +92,7 @@ public:
   void cpwbrwsr1ProcessCrashed(TObject* Sender);
   void cpwbrwsr1LoadFailed(TObject* Sender, const std::string& URL, TLoadError Error);
   void cpwbrwsr1NetworkAvailable(TObject* Sender);
+  void cpwbrwsr1ResponsivenessChanged(TObject* Sender, bool Responsive);
   void tmr1Timer(TObject* Sender);
   void tmr2Timer(TObject* Sender);
 

@@ -35,6 +35,9 @@ void TWebBrowser::ViewNeeded() {
   events.NetworkAvailable = [this] {
     if (OnNetworkAvailable) OnNetworkAvailable(this);
   };
+  events.ResponsivenessChanged = [this](bool responsive) {
+    if (OnResponsivenessChanged) OnResponsivenessChanged(this, responsive);
+  };
   view_ = Factory()(*this, std::move(events));
   Place();
 }
@@ -50,6 +53,14 @@ void TWebBrowser::GoBack() {
 
 void TWebBrowser::Refresh() {
   if (view_) view_->Refresh();
+}
+
+void TWebBrowser::EndPageProcess() {
+  if (view_) view_->EndPageProcess();
+}
+
+void TWebBrowser::Ping(std::function<void()> answered) {
+  if (view_) view_->Ping(std::move(answered));
 }
 
 bool TWebBrowser::Busy() const { return view_ && view_->Busy(); }

@@ -49,6 +49,12 @@ public:
   // Placement in form coordinates, visibility.
   virtual void SetBounds(const TRect& formRect) = 0;
   virtual void SetVisible(bool visible) = 0;
+  // Ends the engine's process for the page at once; the pane shows nothing until navigated again.
+  // No ProcessCrashed follows: the caller knows.
+  virtual void EndPageProcess() {}
+  // Asks the page's process for an answer; answered runs when it comes, never after the view or
+  // that process is gone.
+  virtual void Ping(std::function<void()> answered) { answered(); }
 };
 
 // What the engine tells its pane. The pane raises the matching events.
@@ -63,6 +69,8 @@ struct TWebViewEvents {
   std::function<void(const std::string& url, TLoadError error)> LoadFailed;
   // The system reports that the network is usable (again).
   std::function<void()> NetworkAvailable;
+  // The engine's word on whether the page's process still answers it changed.
+  std::function<void(bool responsive)> ResponsivenessChanged;
 };
 
 using TWebViewFactory = std::function<std::unique_ptr<IWebView>(TWebBrowser& pane, TWebViewEvents events)>;
@@ -70,6 +78,7 @@ using TWebViewFactory = std::function<std::unique_ptr<IWebView>(TWebBrowser& pan
 using TNewWindow2Event = std::function<void(TObject* Sender, const std::string& RequestUrl, bool& Cancel)>;
 using TDocumentCompleteEvent = std::function<void(TObject* Sender, const std::string& URL)>;
 using TLoadFailedEvent = std::function<void(TObject* Sender, const std::string& URL, TLoadError Error)>;
+using TResponsivenessEvent = std::function<void(TObject* Sender, bool Responsive)>;
 
 // The web pane control. It creates its engine through the installed factory when its form gets a
 // native window, and keeps the engine's view over its own rectangle.
@@ -98,12 +107,15 @@ public:
   HWND Handle() const;
   bool IsDescendant(HWND window) const;
   IWebView* View() const { return view_.get(); }
+  void EndPageProcess();
+  void Ping(std::function<void()> answered);
 
   TNewWindow2Event OnNewWindow2;
   TDocumentCompleteEvent OnDocumentComplete;
   TNotifyEvent OnProcessCrashed;
   TLoadFailedEvent OnLoadFailed;
   TNotifyEvent OnNetworkAvailable;
+  TResponsivenessEvent OnResponsivenessChanged;
 
   // Creates the engine if it does not exist yet (the form calls this when it gets its window).
   void ViewNeeded();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,8 +8,8 @@
 
 // The web pane's engine in tests: no page, only what a test scripts. It records the calls the
 // program makes ("Navigate <url>", "GoBack", "Refresh", "Stop", "FocusDocument",
-// "ShowLocalPage <url>"), answers the questions from its public fields and raises the engine's
-// events when the test says so.
+// "ShowLocalPage <url>", "EndPageProcess"), answers the questions from its public fields and
+// raises the engine's events when the test says so.
 class TFakeWebView : public IWebView {
 public:
   // The pane's own window and the document window inside it.
@@ -39,6 +40,10 @@ public:
   bool IsDescendant(HWND window) const override { return window == kDocumentHandle; }
   void SetBounds(const TRect& formRect) override { bounds = formRect; }
   void SetVisible(bool v) override { visible = v; }
+  void EndPageProcess() override { calls.push_back("EndPageProcess"); }
+  // Answered at once while the page answers; otherwise kept until the test calls AnswerPings.
+  void Ping(std::function<void()> answered) override;
+  void AnswerPings();
 
   // The page asks for a new window; returns the Cancel the handlers left.
   bool RaiseNewWindow(const std::string& requestUrl);
@@ -46,6 +51,7 @@ public:
   void RaiseProcessCrashed();
   void RaiseLoadFailed(const std::string& url, TLoadError error);
   void RaiseNetworkAvailable();
+  void RaiseResponsivenessChanged(bool responsive);
 
   std::vector<std::string> calls;
   bool busy = false;
@@ -55,6 +61,9 @@ public:
   std::string localPage; // the document of the last ShowLocalPage
   TRect bounds{};
   bool visible = false;
+  bool answers = true; // the page's process answers pings
+  int pings = 0;
+  std::vector<std::function<void()>> unansweredPings;
 
 private:
   TWebViewEvents events_;

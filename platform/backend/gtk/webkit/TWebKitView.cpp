@@ -251,6 +251,9 @@ TWebKitView::TWebKitView(TWebBrowser& pane, TWebViewEvents events) : pane_(pane)
   g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
   g_signal_connect(view_, "create", G_CALLBACK(OnCreate), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnProcessTerminated), this);
+  watch_ = std::make_unique<TPageProcessWatch>(view_, [this](bool responsive) {
+    if (events_.ResponsivenessChanged) events_.ResponsivenessChanged(responsive);
+  });
   // The engine's context menu, however asked for: right button, long touch, the menu key.
   g_signal_connect_swapped(view_, "context-menu", G_CALLBACK(Refuse), this);
   g_signal_connect_swapped(view_, "print", G_CALLBACK(Refuse), this);
@@ -424,6 +427,19 @@ void TWebKitView::ProcessEnded() {
   page_uri_.clear();
   html_ = committed_ = failed_ = false;
   if (events_.ProcessCrashed) events_.ProcessCrashed();
+}
+
+void TWebKitView::EndPageProcess() {
+  if (!view_) return;
+  watch_->Forget();
+  webkit_web_view_terminate_web_process(view_);
+  focus_href_.reset();
+  page_uri_.clear();
+  html_ = committed_ = failed_ = false;
+}
+
+void TWebKitView::Ping(std::function<void()> answered) {
+  if (view_) watch_->Ping(std::move(answered));
 }
 
 TWebViewFactory MakeWebKitViewFactory() {

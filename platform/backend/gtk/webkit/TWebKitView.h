@@ -1,7 +1,9 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/backend/gtk/webkit/PageProcessWatch.h"
 #include "platform/ui/TWebBrowser.h"
 
 typedef struct _GtkWidget GtkWidget;
@@ -49,6 +51,8 @@ public:
   bool IsDescendant(HWND window) const override;
   void SetBounds(const TRect& formRect) override;
   void SetVisible(bool visible) override;
+  void EndPageProcess() override;
+  void Ping(std::function<void()> answered) override;
 
   // The engine's view itself, for tests that watch the page.
   WebKitWebView* WebView() const { return view_; }
@@ -75,6 +79,7 @@ private:
   bool failed_ = false;    // it is a local page of the program's own (ShowLocalPage)
   bool committed_ = false; // the load under way has shown its document
   std::string error_uri_;  // the address whose local page is on its way
+  std::unique_ptr<TPageProcessWatch> watch_;
 };
 
 // The factory main() installs with TWebBrowser::SetFactory.
