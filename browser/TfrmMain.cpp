@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -140,6 +141,37 @@ bool PaneShows(const std::string& url) {
   return false;
 }
 
+// The pane's page processes are walled in: they read only the folders of the operator's local
+// pages, the pages and what lies beside them. The folder that holds the settings file (with the
+// exit password) is let in entry by entry, without that file.
+std::vector<std::string> LocalPagePaths(const std::vector<std::string>& addresses) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> paths;
+  const auto add = [&paths](const std::string& path) {
+    if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
+  };
+  for (const std::string& address : addresses) {
+    const std::string text = TrimBlanksAndControls(address);
+    gchar* file = g_str_has_prefix(text.c_str(), "/") ? g_strdup(text.c_str())
+                                                      : g_filename_from_uri(text.c_str(), nullptr, nullptr);
+    if (!file) continue;
+    const fs::path folder = fs::path(file).parent_path();
+    g_free(file);
+    std::error_code error;
+    bool holdsSettings = false;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+      holdsSettings |= g_ascii_strcasecmp(entry.path().filename().c_str(), TfrmMain::kSettingsFile) == 0;
+    if (error) continue;
+    if (!holdsSettings) {
+      add(folder.string());
+      continue;
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+      if (g_ascii_strcasecmp(entry.path().filename().c_str(), TfrmMain::kSettingsFile) != 0) add(entry.path().string());
+  }
+  return paths;
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(TComponent* owner)
@@ -203,6 +235,7 @@ TfrmMain::~TfrmMain() {
 void TfrmMain::FormCreate(TObject*) {
   Application->OnMessage = std::bind_front(&TfrmMain::AppMessage, this);
   LoadSettings();
+  cpwbrwsr1.SetReadablePaths(LocalPagePaths({DefaultHomepage(), Homepage, VendorURL, SoftSiteURL}));
   lblVendor.SetCaption(VendorName);
   lblSoftSite.SetCaption(SoftSite);
   if (!ShowVendorSite) {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/TWinControl.h"
 
@@ -109,6 +110,10 @@ public:
   IWebView* View() const { return view_.get(); }
   void EndPageProcess();
   void Ping(std::function<void()> answered);
+  // The files and folders of the program's own local pages, which the engine's page processes
+  // may read wherever else they are walled in. Only what is set before the first page counts.
+  void SetReadablePaths(std::vector<std::string> paths) { readable_paths_ = std::move(paths); }
+  const std::vector<std::string>& ReadablePaths() const { return readable_paths_; }
 
   TNewWindow2Event OnNewWindow2;
   TDocumentCompleteEvent OnDocumentComplete;
@@ -130,4 +135,5 @@ private:
   std::unique_ptr<IWebView> view_;
   std::string pending_url_;
   bool has_pending_ = false;
+  std::vector<std::string> readable_paths_;
 };

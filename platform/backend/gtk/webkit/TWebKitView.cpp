@@ -13,6 +13,7 @@
 
 #include "platform/backend/gtk/TGtkBackend.h"
 #include "platform/backend/gtk/webkit/EngineMemory.h"
+#include "platform/backend/gtk/webkit/EngineSandbox.h"
 #include "platform/backend/gtk/webkit/PaneMenuGuard.h"
 #include "platform/backend/gtk/webkit/PaneScript.h"
 #include "platform/backend/gtk/webkit/WebAddress.h"
@@ -51,9 +52,9 @@ WebKitMemoryPressureSettings* MemoryLimit() {
 
 // One context for every pane of the program. It is ephemeral: what a visitor leaves behind
 // (cookies, storage, cache) stays in memory and ends with the program, and nothing is written to
-// the user's folders.
-WebKitWebContext* SharedContext() {
-  static WebKitWebContext* context = [] {
+// the user's folders. Its page processes are walled in; the first pane's readable paths are let in.
+WebKitWebContext* SharedContext(const std::vector<std::string>& readable) {
+  static WebKitWebContext* context = [&] {
     UsePrivateCaches();
     // The settings are for the pages' processes only; the network process keeps the engine's.
     WebKitMemoryPressureSettings* memory = MemoryLimit();
@@ -62,6 +63,7 @@ WebKitWebContext* SharedContext() {
                                               "memory-pressure-settings", memory, nullptr));
     g_object_unref(data);
     webkit_memory_pressure_settings_free(memory);
+    UseSandbox(c, readable);
     // Whatever way a download starts (a link with a download attribute, a response the pane let
     // through), nothing reaches the disk.
     g_signal_connect(c, "download-started", G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer) {
@@ -241,8 +243,8 @@ TWebKitView::TWebKitView(TWebBrowser& pane, TWebViewEvents events) : pane_(pane)
   webkit_user_script_unref(script);
 
   WebKitSettings* settings = KioskSettings();
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedContext(), "settings", settings,
-                                       "user-content-manager", content, nullptr));
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedContext(pane.ReadablePaths()),
+                                       "settings", settings, "user-content-manager", content, nullptr));
   g_object_unref(settings);
 
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
