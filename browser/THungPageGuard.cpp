@@ -10,12 +10,22 @@ uint64_t THungPageGuard::Now() { return Application ? Application->TickCount() :
 
 void THungPageGuard::Tick() {
   const uint64_t now = Now();
-  if (const std::optional<uint64_t> silence = Silence(); silence && *silence >= kGiveUpMs) {
+  const std::optional<uint64_t> silence = Silence();
+  if (silence && *silence >= kLateMs && move_) {
+    const std::function<void()> move = std::move(move_);
+    End();
+    move();
+    return;
+  }
+  if (silence && *silence >= kGiveUpMs) {
     End();
     if (OnGaveUp) OnGaveUp();
     return;
   }
-  if (ping_sent_ || now - last_ping_ < kPingEveryMs) return;
+  if (!ping_sent_ && now - last_ping_ >= kPingEveryMs) SendPing(now);
+}
+
+void THungPageGuard::SendPing(uint64_t now) {
   ping_sent_ = last_ping_ = now;
   pane_.Ping([this, generation = generation_] {
     if (generation == generation_) Forget();
@@ -29,10 +39,11 @@ void THungPageGuard::EngineReported(bool responsive) {
     engine_said_ = Now();
 }
 
-bool THungPageGuard::EndIfHung() {
-  if (Answering()) return false;
-  End();
-  return true;
+void THungPageGuard::Move(std::function<void()> move) {
+  if (!Answering()) End();
+  move();
+  move_ = std::move(move);
+  if (!ping_sent_) SendPing(Now());
 }
 
 void THungPageGuard::ProcessEnded() {
@@ -51,6 +62,7 @@ void THungPageGuard::End() {
 }
 
 void THungPageGuard::Forget() {
+  move_ = nullptr;
   ping_sent_.reset();
   engine_said_.reset();
 }

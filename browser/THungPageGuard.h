@@ -8,10 +8,12 @@
 // Tells a page whose process no longer answers from one that is merely busy, and ends the first.
 // The page's process is asked for an answer now and then; the engine also says when an answer it
 // waited for is late. A page that has left an answer waiting for a few seconds counts as not
-// answering: a touch that wants the pane elsewhere ends its process first (EndIfHung), since a
-// process that does not answer never goes anywhere. A page that leaves it waiting for longer is
-// taken for hung and ended without a touch; OnGaveUp then lets the pane's recovery take over.
-// A long script that ends, or a heavy layout, answers late but answers, and is left alone.
+// answering. A move of the pane (a touch on 首页, 返回, 刷新, the idle return) ends such a process
+// first, since a process that does not answer never goes anywhere; a move while the page still
+// seems to answer asks it at once, and when the answer is late the process is ended and the move
+// made again. A page that leaves an answer waiting for longer is taken for hung and ended without
+// a touch; OnGaveUp then lets the pane's recovery take over. A long script that ends, or a heavy
+// layout, answers late but answers, and is left alone.
 class THungPageGuard {
 public:
   // How often the page's process is asked, at most.
@@ -28,8 +30,8 @@ public:
   void Tick();
   // The engine's word: it waited for an answer for a few seconds in vain, or got it.
   void EngineReported(bool responsive);
-  // Ends the page's process when it is not answering; says whether it did.
-  bool EndIfHung();
+  // Moves the pane; see above.
+  void Move(std::function<void()> move);
   // The process ended by itself: what it owed is forgotten.
   void ProcessEnded();
 
@@ -40,14 +42,16 @@ public:
 private:
   void End();
   void Forget();
+  void SendPing(uint64_t now);
   // For how long the process has left a question unanswered, as far as is known; none while it
   // owes nothing.
   std::optional<uint64_t> Silence() const;
   static uint64_t Now();
 
   TWebBrowser& pane_;
-  std::optional<uint64_t> ping_sent_;    // the ping still waiting for its answer
+  std::optional<uint64_t> ping_sent_;   // the ping still waiting for its answer
   std::optional<uint64_t> engine_said_; // when the engine said its question was late
   uint64_t last_ping_ = 0;
-  unsigned generation_ = 0; // answers of a process that was ended or replaced do not count
+  unsigned generation_ = 0;    // answers of a process that was ended or replaced do not count
+  std::function<void()> move_; // the last move, made again should the process turn out hung
 };

@@ -267,20 +267,17 @@ void TfrmMain::AppMessage(TMsg& Msg, bool& Handled) {
 // A page whose process stopped answering would never let the pane go anywhere: each way the
 // visitor (or the idle return) moves the pane ends such a process first.
 void TfrmMain::NavigateHome() {
-  FHangGuard.EndIfHung();
-  FRecovery.Navigate(Homepage);
+  FHangGuard.Move([this] { FRecovery.Navigate(Homepage); });
 }
 
 void TfrmMain::btnHomeClick(TObject*) { NavigateHome(); }
 
 void TfrmMain::btnReturnClick(TObject*) {
-  FHangGuard.EndIfHung();
-  cpwbrwsr1.GoBack();
+  FHangGuard.Move([this] { cpwbrwsr1.GoBack(); });
 }
 
 void TfrmMain::btnRefreshClick(TObject*) {
-  FHangGuard.EndIfHung();
-  FRecovery.Refresh();
+  FHangGuard.Move([this] { FRecovery.Refresh(); });
 }
 
 // The keyboard is a program of its own; a second start while it runs ends itself.
@@ -337,8 +334,7 @@ void TfrmMain::OpenOperatorAddress(const std::string& url) {
     Sys().Shell->ShellOpen(url);
     return;
   }
-  FHangGuard.EndIfHung();
-  FRecovery.Navigate(url);
+  FHangGuard.Move([this, url] { FRecovery.Navigate(url); });
 }
 
 // A page that asks for a new window gets the link it has the focus on opened in the pane; without

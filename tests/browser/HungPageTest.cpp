@@ -46,7 +46,7 @@ TEST_F(HungPageTest, APageThatStopsAnsweringIsEndedWithinTenSecondsAndThePaneGoe
     EXPECT_LE(ms, 10000) << "phase " << phase;
     EXPECT_EQ(view->calls, (std::vector<std::string>{"EndPageProcess", "Navigate " + kHome})) << "phase " << phase;
     view->answers = true;
-    view->unansweredPings.clear();
+    view->AnswerPings();
     view->RaiseDocumentComplete(kHome);
     backend.Advance(60000); // the home page works for a while: the next end starts afresh
   }
@@ -76,13 +76,27 @@ TEST_F(HungPageTest, ATouchWhileThePageIsNotAnsweringEndsItsProcessFirst) {
     Touch(c.button);
     EXPECT_EQ(view->calls, (std::vector<std::string>{"EndPageProcess", c.call})) << c.call;
     view->answers = true;
-    view->unansweredPings.clear();
+    view->AnswerPings();
     backend.Advance(1000);
 
     // A page that answers is left alone.
     view->calls.clear();
     Touch(c.button);
     EXPECT_EQ(view->calls, std::vector<std::string>{c.call});
+    backend.Advance(1000);
+
+    // A page that has only just stopped answering: the touch asks it, and once the answer is late
+    // the process is ended and the touch's move made again.
+    view->answers = false;
+    view->calls.clear();
+    Touch(c.button);
+    EXPECT_EQ(view->calls, std::vector<std::string>{c.call});
+    const int ms = MsUntilEnded(10000);
+    EXPECT_GE(ms, int(THungPageGuard::kLateMs) - 1000) << c.call;
+    EXPECT_LE(ms, int(THungPageGuard::kLateMs) + 1000) << c.call;
+    EXPECT_EQ(view->calls, (std::vector<std::string>{c.call, "EndPageProcess", c.call})) << c.call;
+    view->answers = true;
+    view->AnswerPings();
     backend.Advance(1000);
   }
 }
@@ -118,7 +132,7 @@ TEST_F(HungPageTest, AHomePageThatHangsEachTimeGetsTheKiosksPageAndPausesThatGro
     view->calls.clear();
     ASSERT_GT(MsUntilEnded(11000), 0) << "end " << end;
     after.push_back(view->calls.back());
-    view->unansweredPings.clear();
+    view->AnswerPings();
   }
   EXPECT_EQ(after, (std::vector<std::string>{"Navigate " + kHome, "Navigate " + kHome, "ShowLocalPage " + kHome}));
 }

@@ -1,6 +1,6 @@
 // A page whose script never returns no longer freezes the kiosk: its process is ended by itself
-// within ten seconds, at once by a touch on 首页 once it has left the kiosk's question waiting, and
-// the pane goes home; a page that is merely slow is left alone.
+// within ten seconds, sooner by a touch on 首页 (once the page leaves the kiosk's question
+// unanswered for three seconds), and the pane goes home; a page that is merely slow is left alone.
 #include "KioskFixture.h"
 
 #include <chrono>
@@ -43,9 +43,9 @@ TEST_F(HangTest, ATouchOnHomeEndsAHungPageAtOnce) {
   StartAndFollowLinkTo("hung.html");
   ASSERT_TRUE(WaitForReport("loaded=hung"));
   const Clock::time_point hung = Clock::now();
-  // The kiosk has asked the page something by now and waited for its answer for a few seconds;
-  // it would end the page by itself no sooner than seven seconds after the hang.
-  std::this_thread::sleep_for(std::chrono::milliseconds(4500));
+  // The page reports before its script hangs: the touch comes once it surely has. Without the
+  // touch the kiosk would end the page no sooner than seven seconds after the hang.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const Clock::time_point touched = Clock::now();
   TouchHome();
   ASSERT_TRUE(WaitForReport("shown=hop", 20000)) << "首页 did not bring the home page";

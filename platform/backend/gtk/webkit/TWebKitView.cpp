@@ -7,6 +7,7 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include "platform/backend/gtk/TGtkBackend.h"
 #include "platform/backend/gtk/webkit/EngineMemory.h"
 #include "platform/backend/gtk/webkit/EngineSandbox.h"
+#include "platform/backend/gtk/webkit/PageMemoryGroup.h"
 #include "platform/backend/gtk/webkit/PaneMenuGuard.h"
 #include "platform/backend/gtk/webkit/PaneScript.h"
 #include "platform/backend/gtk/webkit/WebAddress.h"
@@ -36,17 +38,21 @@ void UsePrivateCaches() {
   });
 }
 
-// Outside a memory-limited group a runaway page could push the whole machine into memory pressure
-// before the kernel acts. The engine watches the page's process itself: it frees what it can as the
-// process nears its share of the machine's memory and ends it at the share, which the pane then
-// reports as a crash. The engine's default check, every half minute, lets a page that allocates
-// fast take gigabytes first; each check costs the idle process about 13 ms of CPU, so every 5 s
-// is 0.2 % of a core.
+// A runaway page must not push the whole machine into memory pressure. Where the program may make
+// a memory control group, the kernel holds the page processes to their share of the machine's
+// memory and ends one at the share, which the pane then reports as a crash; the engine's own check
+// then only lets it free caches as the share nears, every few minutes. Elsewhere the engine's check
+// is the limit: its default, every half minute, lets a page that allocates fast take gigabytes
+// first, and each check costs the idle process about 13 ms of CPU, so every 5 s is 0.2 % of a core.
 WebKitMemoryPressureSettings* MemoryLimit() {
+  const unsigned limitMiB = PageMemoryLimitMiB(MachineMemoryMiB());
+  std::string why;
+  const bool kernel = TPageMemoryGroup::Create(uint64_t(limitMiB) << 20, why);
+  if (!kernel) std::fprintf(stderr, "Tovira: the engine checks the pages' memory every 5 s: %s\n", why.c_str());
   WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
-  webkit_memory_pressure_settings_set_memory_limit(settings, PageMemoryLimitMiB(MachineMemoryMiB()));
+  webkit_memory_pressure_settings_set_memory_limit(settings, limitMiB);
   webkit_memory_pressure_settings_set_kill_threshold(settings, 1.0);
-  webkit_memory_pressure_settings_set_poll_interval(settings, 5.0);
+  webkit_memory_pressure_settings_set_poll_interval(settings, kernel ? 300.0 : 5.0);
   return settings;
 }
 
@@ -112,9 +118,10 @@ bool IsInspectorKey(const GdkEventKey* k) {
 
 void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   GuardCallback([&] {
-    if (event == WEBKIT_LOAD_COMMITTED)
+    if (event == WEBKIT_LOAD_COMMITTED) {
+      TPageMemoryGroup::Adopt(); // a page may have brought a new process
       Self(self)->LoadCommitted();
-    else if (event == WEBKIT_LOAD_FINISHED)
+    } else if (event == WEBKIT_LOAD_FINISHED)
       Self(self)->LoadFinished();
   });
 }
