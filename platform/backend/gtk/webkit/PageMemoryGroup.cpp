@@ -1,14 +1,71 @@
 #include "platform/backend/gtk/webkit/PageMemoryGroup.h"
 
+#include <gio/gio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <vector>
 
 namespace {
+
+uint64_t& Limit() {
+  static uint64_t limit = 0;
+  return limit;
+}
+
+// The user's service manager, when it runs: it makes a scope for each page process.
+GDBusConnection*& ServiceManager() {
+  static GDBusConnection* bus = nullptr;
+  return bus;
+}
+
+bool FindServiceManager() {
+  // Without a session bus of its own, GIO would start one: there is then no service manager either.
+  const std::string bus_socket = std::string(g_get_user_runtime_dir()) + "/bus";
+  if (!g_getenv("DBUS_SESSION_BUS_ADDRESS") && !g_file_test(bus_socket.c_str(), G_FILE_TEST_EXISTS)) return false;
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (!bus) return false;
+  GVariant* owner = g_dbus_connection_call_sync(
+      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetNameOwner",
+      g_variant_new("(s)", "org.freedesktop.systemd1"), nullptr, G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr);
+  if (!owner) {
+    g_object_unref(bus);
+    return false;
+  }
+  g_variant_unref(owner);
+  ServiceManager() = bus;
+  return true;
+}
+
+// A scope of the page process's own, with the limit and no swap: swapped out, a runaway page would
+// stay below the limit while it drags the machine down.
+void StartScope(pid_t pid) {
+  GVariantBuilder properties;
+  g_variant_builder_init(&properties, G_VARIANT_TYPE("a(sv)"));
+  const guint32 pids[] = {guint32(pid)};
+  g_variant_builder_add(&properties, "(sv)", "PIDs",
+                        g_variant_new_fixed_array(G_VARIANT_TYPE_UINT32, pids, 1, sizeof(guint32)));
+  g_variant_builder_add(&properties, "(sv)", "MemoryMax", g_variant_new_uint64(Limit()));
+  g_variant_builder_add(&properties, "(sv)", "MemorySwapMax", g_variant_new_uint64(0));
+  g_variant_builder_add(&properties, "(sv)", "CollectMode", g_variant_new_string("inactive-or-failed"));
+  const std::string name = "tovira-page-" + std::to_string(pid) + ".scope";
+  g_dbus_connection_call(
+      ServiceManager(), "org.freedesktop.systemd1", "/org/freedesktop/systemd1", "org.freedesktop.systemd1.Manager",
+      "StartTransientUnit", g_variant_new("(ssa(sv)a(sa(sv)))", name.c_str(), "fail", &properties, nullptr),
+      G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
+      +[](GObject* bus, GAsyncResult* result, gpointer) {
+        GError* error = nullptr;
+        GVariant* job = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &error);
+        if (job) g_variant_unref(job);
+        if (error) std::fprintf(stderr, "Tovira: no memory limit for a page process: %s\n", error->message);
+        g_clear_error(&error);
+      },
+      nullptr);
+}
 
 std::string& GroupProcs() {
   static std::string procs; // the group's cgroup.procs; empty without a group
@@ -120,20 +177,25 @@ std::vector<pid_t> PageProcesses() {
 } // namespace
 
 bool TPageMemoryGroup::Create(uint64_t limitBytes, std::string& why) {
+  Limit() = limitBytes;
   std::string v2, v1;
-  if (CreateV2(limitBytes, v2) || CreateV1(limitBytes, v1)) return true;
-  why = v2 + "; " + v1;
+  if (FindServiceManager() || CreateV2(limitBytes, v2) || CreateV1(limitBytes, v1)) return true;
+  why = "no user service manager; " + v2 + "; " + v1;
   return false;
 }
 
 void TPageMemoryGroup::Adopt() {
   // Only the processes alive now are remembered: a new process may get the number of one gone.
   static std::set<pid_t> adopted;
-  if (GroupProcs().empty()) return;
+  if (GroupProcs().empty() && !ServiceManager()) return;
   std::set<pid_t> now;
   for (pid_t pid : PageProcesses()) {
-    if (!adopted.contains(pid)) WriteFile(GroupProcs(), std::to_string(pid));
     now.insert(pid);
+    if (adopted.contains(pid)) continue;
+    if (ServiceManager())
+      StartScope(pid);
+    else
+      WriteFile(GroupProcs(), std::to_string(pid));
   }
-  adopted.swap(now);
+  adopted = std::move(now);
 }
