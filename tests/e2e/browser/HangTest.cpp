@@ -2,6 +2,9 @@
 // within ten seconds, sooner by a touch on 首页 (once the page leaves the kiosk's question
 // unanswered for three seconds), and the pane goes home; a page that is merely slow is left alone.
 #include "KioskFixture.h"
+#include "ProcessTree.h"
+
+#include <csignal>
 
 #include <chrono>
 #include <thread>
@@ -33,10 +36,20 @@ TEST_F(HangTest, AHungPageIsEndedWithinTenSecondsAndTheKioskGoesHome) {
   StartAndFollowLinkTo("hung.html");
   ASSERT_TRUE(WaitForReport("loaded=hung"));
   const Clock::time_point hung = Clock::now();
-  ASSERT_TRUE(WaitForReport("shown=hop", 20000)) << "the kiosk did not go home by itself";
+  const std::vector<pid_t> pages = DescendantsNamed(Kiosk().Pid(), "WebKitWebProces");
+  ASSERT_FALSE(pages.empty());
+  const auto oneEnded = [&] {
+    for (pid_t pid : pages)
+      if (kill(pid, 0) != 0) return true;
+    return false;
+  };
+  EXPECT_TRUE(WaitUntil(oneEnded, 20000)) << "the hung page's process was not ended";
   const double seconds = SecondsSince(hung);
-  RecordProperty("seconds from the hang to the home page", std::to_string(seconds));
-  EXPECT_LT(seconds, 12.0);
+  RecordProperty("seconds from the hang to the end of its process", std::to_string(seconds));
+  // Ten seconds at most, and the clock tick that sees them.
+  EXPECT_LT(seconds, 11.0);
+  ASSERT_TRUE(WaitForReport("shown=hop", 20000)) << "the kiosk did not go home by itself";
+  RecordProperty("seconds from the hang to the home page", std::to_string(SecondsSince(hung)));
 }
 
 TEST_F(HangTest, ATouchOnHomeEndsAHungPageAtOnce) {
