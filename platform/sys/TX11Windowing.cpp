@@ -1,102 +1,46 @@
 #include "platform/sys/TX11Windowing.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <algorithm>
-#include <vector>
 
-namespace {
+TX11Windowing::TX11Windowing()
+    : connection_([this](const XEvent& event) {
+        if (!feed_) return;
+        if (auto change = feed_->EventOf(event)) model_.Observe(*change);
+      }) {}
 
-// The 32-bit items of a window property, empty when it is missing, of another type, or the window
-// is gone (the caller traps errors).
-std::vector<long> Property(Display* display, Window window, const char* name, Atom type) {
-  std::vector<long> items;
-  Atom actualType = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  Atom property = XInternAtom(display, name, False);
-  if (XGetWindowProperty(display, window, property, 0, 1024, False, type, &actualType, &format, &count, &after,
-                         &data) == Success &&
-      actualType == type && format == 32 && data) {
-    const long* values = reinterpret_cast<const long*>(data);
-    items.assign(values, values + count);
+Display* TX11Windowing::Watched() {
+  Display* display = connection_.Get();
+  if (display && !feed_) {
+    // The root's properties are watched from the first question about the manager on, not from the
+    // connection's start: a program that only asks for the pointer is sent no events it would not
+    // read.
+    XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask);
+    feed_.emplace(display);
   }
-  if (data) XFree(data);
-  return items;
+  return display;
 }
 
-} // namespace
-
-TX11Windowing::TX11Windowing() : connection_([this](const XEvent& event) { Observe(event); }) {}
-
-// The root window's properties and the check window of the manager are the only things this
-// connection watches; what they change is read again at its next use. The atoms are interned once
-// and then answered from the library's own table.
-void TX11Windowing::Observe(const XEvent& event) {
-  Display* d = event.xany.display;
-  if (event.type != PropertyNotify && event.type != DestroyNotify) return;
-  if (event.xany.window != DefaultRootWindow(d)) {
-    // A check window changed or went: the manager may have ended.
-    manager_.reset();
-    active_.reset();
-    return;
+const TWindowManagerModel& TX11Windowing::Manager() {
+  if (!model_.ManagerKnown()) {
+    TWindowManagerModel::TAnnouncement announcement;
+    connection_.Trapped([&](Display*) { announcement = feed_->ReadAnnouncement(); });
+    model_.ManagerRead(announcement);
   }
-  if (event.type != PropertyNotify) return;
-  const Atom atom = event.xproperty.atom;
-  if (atom == XInternAtom(d, "_NET_ACTIVE_WINDOW", False)) {
-    active_.reset();
-  } else if (atom == XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False) ||
-             atom == XInternAtom(d, "_NET_SUPPORTED", False)) {
-    manager_.reset();
-    active_.reset();
-  }
-}
-
-const TX11Windowing::TManager& TX11Windowing::Manager(Display* display) {
-  if (manager_) return *manager_;
-  TManager manager;
-  // The root's properties are watched from the first question about the manager on, not from the
-  // connection's start: a program that only asks for the pointer is sent no events it would not
-  // read.
-  if (!watching_root_) XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask);
-  watching_root_ = true;
-  connection_.Trapped([&](Display* d) {
-    std::vector<long> check = Property(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
-    if (check.empty() || check[0] == 0) return;
-    // Watched before it is read, so that nothing it does from here on goes unseen. A manager that
-    // ended leaves its property on the root; its check window is then gone or no longer names
-    // itself.
-    XSelectInput(d, Window(check[0]), StructureNotifyMask | PropertyChangeMask);
-    std::vector<long> self = Property(d, Window(check[0]), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
-    if (!self.empty() && self[0] == check[0]) manager.Check = Window(check[0]);
-  });
-  if (manager.Check) {
-    std::vector<long> supported = Property(display, DefaultRootWindow(display), "_NET_SUPPORTED", XA_ATOM);
-    const long active = long(XInternAtom(display, "_NET_ACTIVE_WINDOW", False));
-    manager.KeepsActiveWindow = std::find(supported.begin(), supported.end(), active) != supported.end();
-  }
-  manager_ = manager;
-  return *manager_;
+  return model_;
 }
 
 bool TX11Windowing::WindowManagerRuns() {
-  Display* display = connection_.Get();
-  return display && Manager(display).Check != 0;
+  Display* display = Watched();
+  return display && Manager().ManagerRuns();
 }
 
-bool TX11Windowing::ManagerKeepsActiveWindow(Display* display) { return Manager(display).KeepsActiveWindow; }
-
 HWND TX11Windowing::GetForegroundWindow() {
-  Display* display = connection_.Get();
+  Display* display = Watched();
   if (!display) return 0;
   Window root = DefaultRootWindow(display);
-  if (ManagerKeepsActiveWindow(display)) {
-    if (!active_) {
-      std::vector<long> active = Property(display, root, "_NET_ACTIVE_WINDOW", XA_WINDOW);
-      active_ = active.empty() ? 0 : Window(active[0]);
-    }
-    return HWND(*active_);
+  if (Manager().ForegroundFromManager()) {
+    if (!model_.ActiveWindow()) model_.ActiveWindowRead(feed_->ReadActiveWindow());
+    return HWND(*model_.ActiveWindow());
   }
   Window focus = None;
   int revert = 0;
@@ -104,7 +48,7 @@ HWND TX11Windowing::GetForegroundWindow() {
   if (focus == None || focus == PointerRoot || focus == root) return 0;
   // The window that holds the focus stays inside the same top-level window: the walk up to it is
   // made once for each new focus, not at every call.
-  if (focus == last_focus_) return last_top_level_;
+  if (std::optional<unsigned long> topLevel = model_.TopLevelOfFocus(focus)) return HWND(*topLevel);
   // The focus may rest on a child of the program's window; the answer is the program's own
   // top-level window, the one that carries WM_STATE, or else the one just below the root.
   Window result = 0;
@@ -131,16 +75,15 @@ HWND TX11Windowing::GetForegroundWindow() {
       w = parent;
     }
   });
-  last_focus_ = focus;
-  last_top_level_ = HWND(result);
+  model_.TopLevelOfFocusRead(focus, result);
   return HWND(result);
 }
 
 void TX11Windowing::SetForegroundWindow(HWND window) {
   if (window == 0) return;
-  Display* display = connection_.Get();
+  Display* display = Watched();
   if (!display) return;
-  if (ManagerKeepsActiveWindow(display)) {
+  if (Manager().ForegroundFromManager()) {
     XEvent ev{};
     ev.xclient.type = ClientMessage;
     ev.xclient.window = Window(window);
@@ -169,18 +112,9 @@ TPoint TX11Windowing::GetCursorPos() {
 }
 
 TRect TX11Windowing::WorkArea() {
-  Display* display = connection_.Get();
+  Display* display = Watched();
   if (!display) return {};
   int screen = DefaultScreen(display);
   TRect whole{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
-  if (!Manager(display).Check) return whole;
-  Window root = DefaultRootWindow(display);
-  std::vector<long> area = Property(display, root, "_NET_WORKAREA", XA_CARDINAL);
-  std::vector<long> current = Property(display, root, "_NET_CURRENT_DESKTOP", XA_CARDINAL);
-  size_t desktop = current.empty() ? 0 : size_t(current[0]);
-  if (area.size() < 4 * (desktop + 1)) desktop = 0;
-  if (area.size() < 4) return whole;
-  const long* a = &area[4 * desktop];
-  TRect r{int(a[0]), int(a[1]), int(a[0] + a[2]), int(a[1] + a[3])};
-  return r.IsEmpty() ? whole : r;
+  return Manager().ManagerRuns() ? feed_->ReadWorkArea(whole) : whole;
 }

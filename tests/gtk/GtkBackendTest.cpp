@@ -215,4 +215,30 @@ TEST_P(GtkBackendTest, CloseRequestFromTheSystemClosesTheForm) {
 INSTANTIATE_TEST_SUITE_P(, GtkBackendTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Openbox" : "NoWindowManager"; });
 
+// A manager may start while the program runs: the dialog it shows next is framed by the manager
+// instead of drawing a title bar of its own.
+using GtkBackendLaterManagerTest = GtkBackendTest;
+
+TEST_P(GtkBackendLaterManagerTest, ADialogIsFramedByAManagerThatStartedAfterTheProgram) {
+  ASSERT_NO_FATAL_FAILURE(Start({}));
+  ASSERT_TRUE(x_->StartWindowManager());
+  // The manager takes the window into a frame of its own; the form shows again once it is done.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const TPoint p = Center(kBtnDialog);
+        return x_->WindowViewable(win_) && x_->PixelAt(p.X, p.Y) == kBtnDialog.rgb;
+      },
+      kWait));
+  ASSERT_TRUE(WaitUntil([&] { return !x_->PointerGrabbed(); }, kWait));
+  Click(kBtnDialog);
+  ASSERT_TRUE(app_->WaitForLine("shown dialog", kWait));
+  const XWindow dialog = x_->FindWindowByName(kDialogCaption, kWait);
+  ASSERT_NE(dialog, 0u);
+  EXPECT_TRUE(WaitUntil([&] { return x_->WindowGeometry(dialog).Height() == kDialogHeight; }, kWait))
+      << "the dialog drew its own title bar: height " << x_->WindowGeometry(dialog).Height();
+}
+
+INSTANTIATE_TEST_SUITE_P(, GtkBackendLaterManagerTest, ::testing::Values(false),
+                         [](const auto&) { return "NoWindowManagerAtStart"; });
+
 } // namespace

@@ -2,7 +2,6 @@
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <cmath>
@@ -11,6 +10,7 @@
 
 #include "platform/backend/gtk/GtkInput.h"
 #include "platform/backend/gtk/TGtkWindow.h"
+#include "platform/sys/TXWindowManagerFeed.h"
 
 namespace {
 
@@ -26,29 +26,9 @@ GdkMonitor* PrimaryMonitor() {
   return m;
 }
 
-// Whether the window that _NET_SUPPORTING_WM_CHECK names on the root exists and names itself,
-// as a running EWMH window manager keeps it.
-bool WindowManagerRuns(Display* dpy) {
-  Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False);
-  auto read = [&](Window w, Window& out) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool ok =
-        XGetWindowProperty(dpy, w, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-        type == XA_WINDOW && format == 32 && count == 1;
-    if (ok) out = Window(reinterpret_cast<unsigned long*>(data)[0]);
-    if (data) XFree(data);
-    return ok;
-  };
-  Window wm = None, self = None;
-  if (!read(DefaultRootWindow(dpy), wm)) return false;
-  GdkDisplay* display = gdk_x11_lookup_xdisplay(dpy);
-  gdk_x11_display_error_trap_push(display);
-  bool ok = read(wm, self) && self == wm;
-  if (gdk_x11_display_error_trap_pop(display)) ok = false;
-  return ok;
+GdkFilterReturn WatchWindowManager(GdkXEvent* xevent, GdkEvent*, gpointer backend) {
+  static_cast<TGtkBackend*>(backend)->ObserveXEvent(*static_cast<XEvent*>(xevent));
+  return GDK_FILTER_CONTINUE;
 }
 
 } // namespace
@@ -66,20 +46,29 @@ void GuardCallback(const std::function<void()>& fn) {
   } catch (...) {}
 }
 
-TGtkBackend::TGtkBackend() {
+TGtkBackend::TGtkBackend(TWebViewFactory webViews) : web_views_(std::move(webViews)) {
   // The windows and the system services speak X11: window ids, input focus, XTest.
   gdk_set_allowed_backends("x11");
   if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("cannot open the X display");
   g_instance = this;
+  // The root's properties announce a window manager that starts; its check window, watched once
+  // read, one that ends.
+  GdkWindow* root = gdk_get_default_root_window();
+  gdk_window_set_events(root, GdkEventMask(gdk_window_get_events(root) | GDK_PROPERTY_CHANGE_MASK));
+  wm_feed_ = std::make_unique<TXWindowManagerFeed>(gdk_x11_display_get_xdisplay(gdk_display_get_default()));
+  gdk_window_add_filter(nullptr, WatchWindowManager, this);
 }
 
 TGtkBackend::~TGtkBackend() {
+  gdk_window_remove_filter(nullptr, WatchWindowManager, this);
   if (g_instance == this) g_instance = nullptr;
 }
 
-TGtkBackend* TGtkBackend::Instance() { return g_instance; }
-
 std::unique_ptr<IWindow> TGtkBackend::CreateWindow(TForm& form) { return std::make_unique<TGtkWindow>(*this, form); }
+
+std::unique_ptr<IWebView> TGtkBackend::CreateWebView(TWebBrowser& pane, TWebViewEvents events) {
+  return web_views_ ? web_views_(*this, pane, std::move(events)) : nullptr;
+}
 
 uint64_t TGtkBackend::TickCount() { return uint64_t(g_get_monotonic_time() / 1000); }
 
@@ -149,9 +138,19 @@ void TGtkBackend::SetClipboardText(const std::string& text) {
   gtk_clipboard_store(cb);
 }
 
-bool TGtkBackend::HasWindowManager() const {
-  GdkDisplay* display = gdk_display_get_default();
-  return display && WindowManagerRuns(gdk_x11_display_get_xdisplay(display));
+bool TGtkBackend::HasWindowManager() {
+  if (!wm_.ManagerKnown()) {
+    GdkDisplay* display = gdk_display_get_default();
+    gdk_x11_display_error_trap_push(display);
+    const TWindowManagerModel::TAnnouncement announcement = wm_feed_->ReadAnnouncement();
+    gdk_x11_display_error_trap_pop_ignored(display);
+    wm_.ManagerRead(announcement);
+  }
+  return wm_.ManagerRuns();
+}
+
+void TGtkBackend::ObserveXEvent(const XEvent& event) {
+  if (auto change = wm_feed_->EventOf(event)) wm_.Observe(*change);
 }
 
 HWND TGtkBackend::HandleForWidget(GtkWidget* widget) {

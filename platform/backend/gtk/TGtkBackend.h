@@ -1,12 +1,17 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/ui/Backend.h"
+#include "platform/sys/TWindowManagerModel.h"
+#include "platform/ui/TWebBrowser.h"
 
 typedef struct _GtkWidget GtkWidget;
 typedef union _GdkEvent GdkEvent;
+typedef union _XEvent XEvent;
+class TXWindowManagerFeed;
 
 // Runs the program's forms as GTK 3 windows on X11, with the GLib main loop as the event source.
 // Top-level windows are named by their X window id, so the system services that deal with X
@@ -14,16 +19,20 @@ typedef union _GdkEvent GdkEvent;
 // get numbers above the 32-bit range, which no X id reaches.
 class TGtkBackend : public IBackend {
 public:
-  // Opens the display (DISPLAY); throws std::runtime_error when it cannot.
-  TGtkBackend();
+  // Makes the engine of a web pane on one of this backend's windows.
+  using TWebViewFactory =
+      std::function<std::unique_ptr<IWebView>(TGtkBackend& backend, TWebBrowser& pane, TWebViewEvents events)>;
+
+  // Opens the display (DISPLAY); throws std::runtime_error when it cannot. A program with web
+  // panes gives the engine's factory; one without links no engine and gives none.
+  explicit TGtkBackend(TWebViewFactory webViews = nullptr);
   ~TGtkBackend() override;
   TGtkBackend(const TGtkBackend&) = delete;
   TGtkBackend& operator=(const TGtkBackend&) = delete;
 
-  // The one backend of the program, or null before it is made.
-  static TGtkBackend* Instance();
-
   std::unique_ptr<IWindow> CreateWindow(TForm& form) override;
+  // The engine of a pane on one of the windows, or null when the program gave no factory.
+  std::unique_ptr<IWebView> CreateWebView(TWebBrowser& pane, TWebViewEvents events);
   uint64_t TickCount() override;
   void WaitForEvents(int timeoutMs) override;
   void Wake() override;
@@ -34,10 +43,12 @@ public:
   std::string ClipboardText() override;
   void SetClipboardText(const std::string& text) override;
 
-  // Whether a window manager runs on the screen (checked afresh on each call: one may start or
-  // end while the program runs). Without one, the windows emulate what it would do: placement
-  // for maximised and full-screen windows, stacking and the input focus.
-  bool HasWindowManager() const;
+  // Whether a window manager runs on the screen; one may start or end while the program runs,
+  // which the connection's events tell. Without one, the windows emulate what it would do:
+  // placement for maximised and full-screen windows, stacking and the input focus.
+  bool HasWindowManager();
+  // The connection's events reach the model of the window manager through here.
+  void ObserveXEvent(const XEvent& event);
 
   // Names any widget with a handle (the same one on every call while the widget lives).
   HWND HandleForWidget(GtkWidget* widget);
@@ -59,6 +70,9 @@ public:
   void ForgetHandle(HWND hwnd);
 
 private:
+  TWebViewFactory web_views_;
+  std::unique_ptr<TXWindowManagerFeed> wm_feed_;
+  TWindowManagerModel wm_;
   std::unordered_map<HWND, GtkWidget*> widgets_;
   HWND next_handle_ = HWND(1) << 32;
 };

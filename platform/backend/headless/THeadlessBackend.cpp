@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "platform/TScopeGuard.h"
+#include "platform/Utf8.h"
+#include "platform/backend/headless/TFakeWebView.h"
 #include "platform/ui/TForm.h"
 
 namespace {
@@ -24,7 +26,7 @@ constexpr intptr_t kAltContext = intptr_t(1) << 29;
 
 } // namespace
 
-THeadlessBackend::THeadlessBackend() = default;
+THeadlessBackend::THeadlessBackend() : web_views_(MakeFakeWebViewFactory()) {}
 
 THeadlessBackend::~THeadlessBackend() = default;
 
@@ -169,20 +171,12 @@ void THeadlessBackend::Key(uint16_t vk, TShiftState shift) {
 
 void THeadlessBackend::Char(uint32_t codePoint) { Post(KeyTarget()->Handle(), WM_CHAR, codePoint, 1); }
 
-void THeadlessBackend::Type(const std::string& utf8) {
-  for (size_t i = 0; i < utf8.size();) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(utf8[k]); };
-    const unsigned char c = byte(i);
-    const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-    bool ok = i + extra < utf8.size();
-    for (int k = 1; ok && k <= extra; ++k) {
-      ok = (byte(i + k) & 0xC0) == 0x80;
-      cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    // A malformed byte goes as itself.
-    Char(ok ? cp : c);
-    i += ok ? size_t(extra) + 1 : 1;
+// A malformed byte goes as itself.
+void THeadlessBackend::Type(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    const utf8::TUnit unit = utf8::Decode(text, i);
+    Char(unit.CodePoint);
+    i += unit.Length;
   }
 }
 

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/backend/x11/TX11Window.h"
+#include "platform/sys/TXWindowManagerFeed.h"
 
 TX11Backend::TX11Backend() {
   dpy_ = XOpenDisplay(nullptr);
@@ -44,6 +45,8 @@ void TX11Backend::Register(unsigned long xid, TX11Window* window) { windows_[xid
 void TX11Backend::Forget(unsigned long xid) { windows_.erase(xid); }
 
 void TX11Backend::Dispatch(XEvent& event) {
+  if (wm_feed_)
+    if (auto change = wm_feed_->EventOf(event)) wm_.Observe(*change);
   auto it = windows_.find(event.xany.window);
   if (it != windows_.end()) it->second->HandleEvent(event);
 }
@@ -80,21 +83,25 @@ TRect TX11Backend::ScreenRect() {
   return {0, 0, DisplayWidth(dpy_, screen), DisplayHeight(dpy_, screen)};
 }
 
-TRect TX11Backend::WorkArea() {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  TRect area = ScreenRect();
-  const Atom workArea = XInternAtom(dpy_, "_NET_WORKAREA", False);
-  if (XGetWindowProperty(dpy_, DefaultRootWindow(dpy_), workArea, 0, 4, False, XA_CARDINAL, &type, &format, &count,
-                         &after, &data) == Success &&
-      type == XA_CARDINAL && format == 32 && count >= 4) {
-    const long* v = reinterpret_cast<const long*>(data);
-    if (v[2] > 0 && v[3] > 0) area = Bounds(int(v[0]), int(v[1]), int(v[2]), int(v[3]));
+TRect TX11Backend::WorkArea() { return HasWindowManager() ? wm_feed_->ReadWorkArea(ScreenRect()) : ScreenRect(); }
+
+bool TX11Backend::HasWindowManager() {
+  if (!wm_feed_) {
+    // Only a program that asks hears of the root's changes. No window of the backend's selects
+    // the root's events, so the mask is this one alone.
+    XSelectInput(dpy_, DefaultRootWindow(dpy_), PropertyChangeMask);
+    wm_feed_ = std::make_unique<TXWindowManagerFeed>(dpy_);
   }
-  if (data) XFree(data);
-  return area;
+  if (!wm_.ManagerKnown()) {
+    // The check window may be gone: its errors, and only its, are dropped.
+    XSync(dpy_, False);
+    XErrorHandler previous = XSetErrorHandler(+[](Display*, XErrorEvent*) { return 0; });
+    const TWindowManagerModel::TAnnouncement announcement = wm_feed_->ReadAnnouncement();
+    XSync(dpy_, False);
+    XSetErrorHandler(previous);
+    wm_.ManagerRead(announcement);
+  }
+  return wm_.ManagerRuns();
 }
 
 TPoint TX11Backend::CursorPos() {

@@ -1,12 +1,15 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
+#include "platform/sys/TWindowManagerModel.h"
 #include "platform/ui/Backend.h"
 
 typedef struct _XDisplay Display;
 typedef union _XEvent XEvent;
 class TX11Window;
+class TXWindowManagerFeed;
 
 // Runs the program's forms as plain Xlib windows, with no toolkit: the on-screen keyboard's
 // backend, which must start in a few tens of milliseconds and never take the input focus. The
@@ -39,9 +42,13 @@ public:
 private:
   // Reads every event the connection has; true when there was one.
   bool DrainEvents();
+  // Whether a window manager runs. The root is watched from the first question on.
+  bool HasWindowManager();
 
   Display* dpy_ = nullptr;
   int wake_pipe_[2] = {-1, -1};
   bool has_shm_ = false;
   std::unordered_map<unsigned long, TX11Window*> windows_;
+  std::unique_ptr<TXWindowManagerFeed> wm_feed_;
+  TWindowManagerModel wm_;
 };
