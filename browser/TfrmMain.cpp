@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -169,6 +170,56 @@ std::string TrimBlanksAndControls(const std::string& text) {
   return first < last ? std::string(first, last) : std::string();
 }
 
+// Whether the pane shows the address itself: a web or file address, and text without a scheme,
+// which the pane takes for a web address or a file path as it does for the home page. An empty
+// address has nothing to show.
+bool PaneShows(const std::string& url) {
+  const std::string text = TrimBlanksAndControls(url);
+  if (text.empty()) return false;
+  size_t colon = 0;
+  while (colon < text.size() &&
+         (g_ascii_isalnum(text[colon]) || text[colon] == '+' || text[colon] == '-' || text[colon] == '.'))
+    ++colon;
+  // "host:8080" is a host and its port, not a scheme.
+  const bool port = colon + 1 < text.size() && g_ascii_isdigit(text[colon + 1]);
+  if (colon == text.size() || text[colon] != ':' || !g_ascii_isalpha(text[0]) || port) return true;
+  const std::string scheme = text.substr(0, colon);
+  for (const char* shown : {"http", "https", "file"})
+    if (g_ascii_strcasecmp(scheme.c_str(), shown) == 0) return true;
+  return false;
+}
+
+// The pane's page processes are walled in: they read only the folders of the operator's local
+// pages, the pages and what lies beside them. The folder that holds the settings file (with the
+// exit password) is let in entry by entry, without that file.
+std::vector<std::string> LocalPagePaths(const std::vector<std::string>& addresses) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> paths;
+  const auto add = [&paths](const std::string& path) {
+    if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
+  };
+  for (const std::string& address : addresses) {
+    const std::string text = TrimBlanksAndControls(address);
+    gchar* file = g_str_has_prefix(text.c_str(), "/") ? g_strdup(text.c_str())
+                                                      : g_filename_from_uri(text.c_str(), nullptr, nullptr);
+    if (!file) continue;
+    const fs::path folder = fs::path(file).parent_path();
+    g_free(file);
+    std::error_code error;
+    bool holdsSettings = false;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+      holdsSettings |= g_ascii_strcasecmp(entry.path().filename().c_str(), TfrmMain::kSettingsFile) == 0;
+    if (error) continue;
+    if (!holdsSettings) {
+      add(folder.string());
+      continue;
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+      if (g_ascii_strcasecmp(entry.path().filename().c_str(), TfrmMain::kSettingsFile) != 0) add(entry.path().string());
+  }
+  return paths;
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(TComponent* owner)
@@ -214,6 +265,8 @@ TfrmMain::TfrmMain(TComponent* owner)
   cpwbrwsr1.OnLoadFailed = std::bind_front(&TfrmMain::cpwbrwsr1LoadFailed, this);
   cpwbrwsr1.OnNetworkAvailable = std::bind_front(&TfrmMain::cpwbrwsr1NetworkAvailable, this);
   cpwbrwsr1.OnFieldFocus = std::bind_front(&TfrmMain::cpwbrwsr1FieldFocus, this);
+  cpwbrwsr1.OnResponsivenessChanged = std::bind_front(&TfrmMain::cpwbrwsr1ResponsivenessChanged, this);
+  FHangGuard.OnGaveUp = [this] { FRecovery.ProcessCrashed(Homepage); };
   OnCreate = std::bind_front(&TfrmMain::FormCreate, this);
   OnClose = std::bind_front(&TfrmMain::FormClose, this);
   EndLoading();
@@ -232,6 +285,7 @@ void TfrmMain::FormCreate(TObject*) {
   Application->OnMessage = std::bind_front(&TfrmMain::AppMessage, this);
   LoadSettings();
   FFieldKeyboard.SetEnabled(AutoKeyboard);
+  cpwbrwsr1.SetReadablePaths(LocalPagePaths({DefaultHomepage(), Homepage, VendorURL, SoftSiteURL}));
   lblVendor.SetCaption(VendorName);
   lblSoftSite.SetCaption(SoftSite);
   if (!ShowVendorSite) {
@@ -263,13 +317,21 @@ void TfrmMain::AppMessage(TMsg& Msg, bool& Handled) {
   if (Msg.message == WM_LBUTTONDOWN && cpwbrwsr1.IsDescendant(Msg.hwnd)) FFieldKeyboard.Touched();
 }
 
-void TfrmMain::NavigateHome() { FRecovery.Navigate(Homepage); }
+// A page whose process stopped answering would never let the pane go anywhere: each way the
+// visitor (or the idle return) moves the pane ends such a process first.
+void TfrmMain::NavigateHome() {
+  FHangGuard.Move([this] { FRecovery.Navigate(Homepage); });
+}
 
 void TfrmMain::btnHomeClick(TObject*) { NavigateHome(); }
 
-void TfrmMain::btnReturnClick(TObject*) { cpwbrwsr1.GoBack(); }
+void TfrmMain::btnReturnClick(TObject*) {
+  FHangGuard.Move([this] { cpwbrwsr1.GoBack(); });
+}
 
-void TfrmMain::btnRefreshClick(TObject*) { FRecovery.Refresh(); }
+void TfrmMain::btnRefreshClick(TObject*) {
+  FHangGuard.Move([this] { FRecovery.Refresh(); });
+}
 
 // The keyboard is a program of its own; a second start while it runs ends itself.
 void TfrmMain::btnKeyClick(TObject*) { Sys().Processes->WinExec(kKeyboardProgram); }
@@ -313,9 +375,20 @@ void TfrmMain::btnExitClick(TObject*) {
 // The operator's way to the exit dialog, also while its button is hidden.
 void TfrmMain::lblDateDblClick(TObject*) { btnExitClick(&btnExit); }
 
-void TfrmMain::lblVendorClick(TObject*) { Sys().Shell->ShellOpen(VendorURL); }
+void TfrmMain::lblVendorClick(TObject*) { OpenOperatorAddress(VendorURL); }
 
-void TfrmMain::lblSoftSiteClick(TObject*) { Sys().Shell->ShellOpen(SoftSiteURL); }
+void TfrmMain::lblSoftSiteClick(TObject*) { OpenOperatorAddress(SoftSiteURL); }
+
+// Handed to the desktop, a web address would start its default browser beside the kiosk, out of
+// the kiosk's walls: what the pane can show, it shows, loaded like the home page. Only another
+// kind of address (mail, telephone) still goes to the desktop's handler for it.
+void TfrmMain::OpenOperatorAddress(const std::string& url) {
+  if (!PaneShows(url)) {
+    Sys().Shell->ShellOpen(url);
+    return;
+  }
+  FHangGuard.Move([this, url] { FRecovery.Navigate(url); });
+}
 
 // A page that asks for a new window gets the link it has the focus on opened in the pane; without
 // one, the address it asked for. A request with neither leaves the page as it is rather than
@@ -338,7 +411,12 @@ void TfrmMain::FocusDocument() {
 
 // The engine's process for the page ended (it crashed, was killed or grew past its memory limit):
 // the pane would stay empty, so the kiosk starts over at its home page.
-void TfrmMain::cpwbrwsr1ProcessCrashed(TObject*) { FRecovery.ProcessCrashed(Homepage); }
+void TfrmMain::cpwbrwsr1ProcessCrashed(TObject*) {
+  FHangGuard.ProcessEnded();
+  FRecovery.ProcessCrashed(Homepage);
+}
+
+void TfrmMain::cpwbrwsr1ResponsivenessChanged(TObject*, bool Responsive) { FHangGuard.EngineReported(Responsive); }
 
 void TfrmMain::cpwbrwsr1LoadFailed(TObject*, const std::string& URL, TLoadError Error) {
   FRecovery.LoadFailed(URL, Error);
@@ -390,6 +468,9 @@ void TfrmMain::tmr1Timer(TObject*) {
                      "日");
   lblTime.SetCaption(FormatDateTime("hh:nn", now));
   lblWeek.SetCaption(FormatDateTime("ddd", now));
+  // The guard's pace is a few seconds: it goes with the clock rather than waking the program on
+  // a timer of its own.
+  FHangGuard.Tick();
 }
 
 void TfrmMain::tmr2Timer(TObject*) {
@@ -435,6 +516,8 @@ void TfrmMain::tmr2Timer(TObject*) {
 void TfrmMain::EndVisit() {
   CloseKeyboard();
   ResetInputMethod();
+  // The engine goes with the visit, and with it a page that had stopped answering.
+  FHangGuard.ProcessEnded();
   cpwbrwsr1.ResetVisit([this] { NavigateHome(); });
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "browser/TFieldKeyboard.h"
+#include "browser/THungPageGuard.h"
 #include "browser/TPaneRecovery.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TForm.h"
@@ -76,6 +77,9 @@ public:
   TPaneRecovery FRecovery{this, cpwbrwsr1};
   // With AutoKeyboard, the keyboard comes when the visitor touches a field and goes when done.
   TFieldKeyboard FFieldKeyboard{this, [this] { OpenFieldKeyboard(); }, [this] { CloseFieldKeyboard(); }};
+  // Ends a page whose process stopped answering: at once when the visitor wants the pane
+  // elsewhere, by itself after a while, and then the recovery goes home.
+  THungPageGuard FHangGuard{cpwbrwsr1};
 
   void FormCreate(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
@@ -96,6 +100,7 @@ public:
   void cpwbrwsr1LoadFailed(TObject* Sender, const std::string& URL, TLoadError Error);
   void cpwbrwsr1NetworkAvailable(TObject* Sender);
   void cpwbrwsr1FieldFocus(TObject* Sender, TFieldFocus Focus);
+  void cpwbrwsr1ResponsivenessChanged(TObject* Sender, bool Responsive);
   void tmr1Timer(TObject* Sender);
   void tmr2Timer(TObject* Sender);
 
@@ -121,6 +126,7 @@ private:
   // Leaves nothing of a visitor for the next one: the keyboard and the input method as at the
   // start, the page, its dialogs, its history and every site's data gone; then the home page.
   void EndVisit();
+  void OpenOperatorAddress(const std::string& url);
   // One stroke of a key, down and up, as a keyboard would send it.
   static void SendKeyStroke(uint8_t vk);
   // The first process of this session whose file name contains the name, letter case ignored.

@@ -24,23 +24,45 @@ namespace {
 // operator set explicitly is kept.
 void PreferSoftwareDrawing() { g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE); }
 
+constexpr int kCloseSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+volatile std::sig_atomic_t closeRequested = 0;
+
+// Until the loop runs, a close request from the system is only noted: by default it would end the
+// program by the signal, which the kiosk session counts as a crash and answers with a new start.
+void NoteCloseRequests() {
+  struct sigaction action = {};
+  action.sa_handler = [](int) { closeRequested = 1; };
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int signal : kCloseSignals) sigaction(signal, &action, nullptr);
+}
+
+gboolean PostClose(gpointer data) {
+  auto* main = static_cast<TForm*>(data);
+  if (Application && main->Handle()) Application->PostMessage(TMsg{main->Handle(), WM_CLOSE, 0, 0, 0, {}});
+  return G_SOURCE_CONTINUE;
+}
+
 // A close request from the system (the session ending, the service stopped, Ctrl+C) closes the
-// main window the normal way, from the loop: the pane stops and the keyboard ends with it.
+// main window the normal way, from the loop: the pane stops and the keyboard ends with it. One
+// that came while the program was starting is answered as soon as the loop runs.
 void CloseOnSystemRequests(TForm& form) {
-  for (int signal : {SIGTERM, SIGINT, SIGHUP})
-    g_unix_signal_add(
-        signal,
+  for (int signal : kCloseSignals) g_unix_signal_add(signal, PostClose, &form);
+  if (closeRequested)
+    g_idle_add_full(
+        G_PRIORITY_HIGH,
         +[](gpointer data) -> gboolean {
-          auto* main = static_cast<TForm*>(data);
-          if (Application && main->Handle()) Application->PostMessage(TMsg{main->Handle(), WM_CLOSE, 0, 0, 0, {}});
-          return G_SOURCE_CONTINUE;
+          PostClose(data);
+          return G_SOURCE_REMOVE;
         },
-        &form);
+        &form, nullptr);
 }
 
 } // namespace
 
 int main() {
+  NoteCloseRequests();
   InstallRealServices();
   bool alreadyExists = false;
   // The handle is kept until the process ends: the name is what tells a second start to go.
@@ -67,7 +89,8 @@ int main() {
   try {
     frmMain = std::make_unique<TfrmMain>(nullptr);
   } catch (const std::exception& e) {
-    app.HandleException(e);
+    // Asked to close while starting: the error box would wait for a visitor who is not coming.
+    if (!closeRequested) app.HandleException(e);
     return 0;
   }
   app.SetMainForm(frmMain.get());

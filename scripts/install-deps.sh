@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils x11-xserver-utils imagemagick openbox
   fonts-noto-cjk fonts-dejavu-core dbus python3 libfaketime
+  bubblewrap xdg-dbus-proxy stress-ng
   dpkg-dev file lintian
 )
 

@@ -11,6 +11,9 @@ Under one private Xvfb, each browser in turn:
          line fitted through the samples after the first WARMUP navigations.
   idle   shows a still page (no script, no animation) and, after 5 s of rest, counts the CPU time
          of the process tree over IDLE seconds: per cent of one core.
+  runaway (Tovira only) makes a home page that takes memory without end, 64 MiB at a time, and
+         times from the moment the page processes' resident memory passes 90 % of the kiosk's limit
+         (half the machine's memory, 256 MiB to 3 GiB) until the kiosk has gone home again.
 
 Every run starts with fresh home, cache and runtime folders.
 
@@ -66,6 +69,10 @@ window.addEventListener("load", function () {
 PAGE = ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>soak</title>"
         "<style>body {{ font: 16px sans-serif; margin: 20px; }}</style></head><body>{body}%s</body></html>"
         % SOAK_SCRIPT.replace("{", "{{").replace("}", "}}"))
+HOG = ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>hog</title></head><body><script>"
+       "var kept = []; function more() { var b = new Uint8Array(64 << 20); b.fill(kept.length + 1); kept.push(b);"
+       " setTimeout(more, 0); }"
+       "fetch('/report?run=runaway&n=0', { cache: 'no-store' }).then(more, more);</script></body></html>")
 STILL = ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>still</title></head><body>"
          "<h1>空闲</h1><p>一个静止的页面：没有脚本，没有动画。</p></body></html>")
 
@@ -77,6 +84,7 @@ class Server(PageServer):
         self.reports = {}
         pages = {name + ".html": PAGE.format(body=body) for name, body in SHAPES.items()}
         pages["still.html"] = STILL
+        pages["hog.html"] = HOG
         super().__init__(program, pages)
 
     def record(self, query):
@@ -164,6 +172,45 @@ def idle(browser, server, display, seconds):
         shutil.rmtree(scratch, ignore_errors=True)
 
 
+def page_limit_bytes():
+    machine = os.sysconf("SC_PHYS_PAGES") * os.sysconf("SC_PAGESIZE")
+    return min(max(machine // 2, 256 << 20), 3 << 30)
+
+
+def resident_bytes(pids):
+    total = 0
+    for p in pids:
+        try:
+            with open("/proc/%d/status" % p) as f:
+                for line in f:
+                    if line.startswith("VmRSS:"):
+                        total += int(line.split()[1]) * 1024
+        except (OSError, ValueError):
+            pass
+    return total
+
+
+def runaway(browser, server, display):
+    """Seconds from the page passing 90 % of the limit until the kiosk is home again, and the most
+    resident memory seen, in MiB."""
+    proc, scratch = launch(browser, "http://127.0.0.1:%d/hog.html" % server.port, display)
+    try:
+        if server.wait_for(lambda: len(server.reports.get("runaway", [])) >= 1 or None, STEP_TIMEOUT) is None:
+            raise RuntimeError("the hog page did not load")
+        passed, most, deadline = None, 0, time.time() + STEP_TIMEOUT
+        while len(server.reports.get("runaway", [])) < 2:
+            if time.time() > deadline:
+                raise RuntimeError("the kiosk did not go home; the page took %d MiB" % (most >> 20))
+            most = max(most, resident_bytes(process_tree(proc.pid)))
+            if passed is None and most >= page_limit_bytes() * 9 // 10:
+                passed = time.time()
+            time.sleep(0.02)
+        return (time.time() - passed if passed else None), most / 1048576.0
+    finally:
+        stop_tree(proc)
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--tovira", default=os.path.join(REPO, "build", "kiosk", "Tovira"))
@@ -190,6 +237,7 @@ def main():
             results[b.name] = soak(b, server, display, args.navigations, args.warmup)
         for b in browsers:
             results[b.name]["idle"], results[b.name]["idle_pss"] = idle(b, server, display, args.idle)
+        ended, most = runaway(browsers[0], server, display)
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -204,6 +252,13 @@ def main():
         r = results[b.name]
         print("%-7s %8.1f MiB %8.1f MiB %14.1f MiB %10.1f %9.2f %% %6.1f MiB" % (
             b.name, r["start"], r["end"], r["slope"], r["rate"], r["idle"], r["idle_pss"]))
+    print()
+    if ended is None:
+        print("runaway page: ended below 90 %% of the limit of %d MiB, at most %.0f MiB resident"
+              % (page_limit_bytes() >> 20, most))
+    else:
+        print("runaway page: home again %.2f s after passing 90 %% of the limit of %d MiB (most resident %.0f MiB)"
+              % (ended, page_limit_bytes() >> 20, most))
 
 
 if __name__ == "__main__":

@@ -30,6 +30,9 @@ void TWebBrowser::ViewNeeded() {
   events.FieldFocus = [this](TFieldFocus focus) {
     if (OnFieldFocus) OnFieldFocus(this, focus);
   };
+  events.ResponsivenessChanged = [this](bool responsive) {
+    if (OnResponsivenessChanged) OnResponsivenessChanged(this, responsive);
+  };
   view_ = form->Window()->CreateWebView(*this, std::move(events));
   Place();
 }
@@ -46,6 +49,14 @@ void TWebBrowser::GoBack() {
 
 void TWebBrowser::Refresh() {
   if (view_ && !resetting_) view_->Refresh();
+}
+
+void TWebBrowser::EndPageProcess() {
+  if (view_) view_->EndPageProcess();
+}
+
+void TWebBrowser::Ping(std::function<void()> answered) {
+  if (view_) view_->Ping(std::move(answered));
 }
 
 bool TWebBrowser::Busy() const { return view_ && view_->Busy(); }
@@ -84,7 +95,9 @@ void TWebBrowser::ShowLocalPage(const std::string& url, const std::string& html)
 // gone: a fresh one is made instead, and the old one, with its page, dialogs and history, goes
 // first, so that nothing of the visit is left to write the data again.
 void TWebBrowser::ResetVisit(std::function<void()> done) {
-  // A clear still under way ends with its engine, and what waited for it never runs.
+  // A clear still under way ends with its engine, and what waited for it never runs. The page's
+  // process is ended first: one that stopped answering would not go with its view by itself.
+  if (view_) view_->EndPageProcess();
   view_.reset();
   resetting_ = false;
   ViewNeeded();

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/TWinControl.h"
 
@@ -63,6 +64,12 @@ public:
   // service workers, the caches, all it keeps per site) and calls done once that has finished,
   // never before; done does not run once the engine is gone.
   virtual void ClearWebsiteData(std::function<void()> done) = 0;
+  // Ends the engine's process for the page at once; the pane shows nothing until navigated again.
+  // No ProcessCrashed follows: the caller knows.
+  virtual void EndPageProcess() {}
+  // Asks the page's process for an answer; answered runs when it comes, never after the view or
+  // that process is gone.
+  virtual void Ping(std::function<void()> answered) { answered(); }
 };
 
 // What the engine tells its pane. The pane raises the matching events.
@@ -80,6 +87,8 @@ struct TWebViewEvents {
   // The page's focus moved between its text entries and the rest, or a new document came. The
   // page's own scripts can move the focus: a report says nothing of who moved it.
   std::function<void(TFieldFocus focus)> FieldFocus;
+  // The engine's word on whether the page's process still answers it changed.
+  std::function<void(bool responsive)> ResponsivenessChanged;
 };
 
 // Makes the engine of a pane; a backend that can show web panes holds one.
@@ -89,6 +98,7 @@ using TNewWindow2Event = std::function<void(TObject* Sender, const std::string& 
 using TDocumentCompleteEvent = std::function<void(TObject* Sender, const std::string& URL)>;
 using TLoadFailedEvent = std::function<void(TObject* Sender, const std::string& URL, TLoadError Error)>;
 using TFieldFocusEvent = std::function<void(TObject* Sender, TFieldFocus Focus)>;
+using TResponsivenessEvent = std::function<void(TObject* Sender, bool Responsive)>;
 
 // The web pane control. Its form's native window makes its engine when it is first needed, and the
 // pane keeps the engine's view over its own rectangle.
@@ -119,6 +129,12 @@ public:
   // fresh engine shows nothing, and every site's data is cleared. Until then the pane loads
   // nothing, so no address of the visit can come back with its data; then done runs.
   void ResetVisit(std::function<void()> done);
+  void EndPageProcess();
+  void Ping(std::function<void()> answered);
+  // The files and folders of the program's own local pages, which the engine's page processes
+  // may read wherever else they are walled in. Only what is set before the first page counts.
+  void SetReadablePaths(std::vector<std::string> paths) { readable_paths_ = std::move(paths); }
+  const std::vector<std::string>& ReadablePaths() const { return readable_paths_; }
 
   TNewWindow2Event OnNewWindow2;
   TDocumentCompleteEvent OnDocumentComplete;
@@ -126,6 +142,7 @@ public:
   TLoadFailedEvent OnLoadFailed;
   TNotifyEvent OnNetworkAvailable;
   TFieldFocusEvent OnFieldFocus;
+  TResponsivenessEvent OnResponsivenessChanged;
 
   // Creates the engine if it does not exist yet, giving the form its window first.
   void ViewNeeded();
@@ -141,4 +158,5 @@ private:
   std::string pending_url_;
   bool has_pending_ = false;
   bool resetting_ = false; // the fresh engine is clearing the visit's data
+  std::vector<std::string> readable_paths_;
 };

@@ -96,13 +96,38 @@ TEST_F(PaneTest, UpAndDownSendOneArrowKeyStrokeWithItsScanCode) {
   EXPECT_TRUE(view->calls.empty()) << "the bar buttons leave the pane alone";
 }
 
-TEST_F(PaneTest, TheVendorLabelsOpenTheirAddressesWithTheDesktopsHandler) {
+TEST_F(PaneTest, TheVendorLabelsShowTheirAddressesInThePane) {
   EXPECT_EQ(form->lblVendor.Cursor(), crHandPoint);
   backend.Click(form->lblVendor, 2, 2);
   app.ProcessMessages();
   backend.Click(form->lblSoftSite, 2, 2);
   app.ProcessMessages();
-  EXPECT_EQ(fakes.Shell->Opened, (std::vector<std::string>{"http://vendor.example/", "http://help.example/"}));
+  EXPECT_EQ(view->calls,
+            (std::vector<std::string>{"Navigate http://vendor.example/", "Navigate http://help.example/"}));
+  EXPECT_TRUE(fakes.Shell->Opened.empty()) << "a web address went to the desktop's browser";
+}
+
+// Only an address the pane cannot show still goes to the desktop's handler for it.
+TEST_F(PaneTest, AVendorAddressGoesToThePaneOrTheDesktopByItsKind) {
+  struct TCase {
+    std::string url;
+    bool inPane;
+  };
+  for (const TCase& c : {TCase{"https://vendor.example/x", true}, TCase{"HTTP://vendor.example/", true},
+                         TCase{"file:///opt/tovira/welcome/about.html", true}, TCase{"vendor.example", true},
+                         TCase{"localhost:8080/help", true}, TCase{"/opt/tovira/welcome/index.html", true},
+                         TCase{"mailto:help@vendor.example", false}, TCase{"tel:+8610000", false},
+                         TCase{"javascript:alert(1)", false}, TCase{"", false}}) {
+    view->calls.clear();
+    fakes.Shell->Opened.clear();
+    form->VendorURL = c.url;
+    backend.Advance(1000); // apart, so that no two clicks make a double click
+    backend.Click(form->lblVendor, 2, 2);
+    app.ProcessMessages();
+    EXPECT_EQ(view->calls, c.inPane ? std::vector<std::string>{"Navigate " + c.url} : std::vector<std::string>{})
+        << c.url;
+    EXPECT_EQ(fakes.Shell->Opened, c.inPane ? std::vector<std::string>{} : std::vector<std::string>{c.url}) << c.url;
+  }
 }
 
 TEST_F(PaneTest, ACloseRequestStopsAPageStillLoadingAndEndsTheProgram) {

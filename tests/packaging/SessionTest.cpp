@@ -88,10 +88,12 @@ protected:
   }
 
   // Runs the session script of the stand-in's folder (standIn) or of the installed kiosk.
-  TChildProcess& StartSession(bool standIn, const std::vector<std::string>& args = {}) {
+  TChildProcess& StartSession(bool standIn, const std::vector<std::string>& args = {},
+                              const std::vector<std::string>& extraEnv = {}) {
     std::vector<std::string> argv{(standIn ? standIn_ : InstallDir()) + "/tovira-session"};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> env = x_.Environment();
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     if (standIn) env.push_back("TOVIRA_SESSION_SECOND_MS=" + std::to_string(kSecondMs));
     session_ = std::make_unique<TChildProcess>(argv, env, TChildProcess::TOptions{.captureOutput = false});
     return *session_;
@@ -179,6 +181,25 @@ TEST_F(SessionTest, TurnsBlankingOffRunsToviraAndClosesItWhenTheSessionIsEnded) 
   EXPECT_EQ(session.Stop(5000), 0);
   EXPECT_TRUE(WaitUntil([&] { return !Alive(tovira); }));
   EXPECT_EQ(Starts().size(), 1u);
+}
+
+// Some servers refuse every xset command that names power saving, whatever else it asks for: the
+// screen saver and blanking are still turned off there.
+TEST_F(SessionTest, TurnsBlankingOffOnAServerThatRefusesPowerSaving) {
+  const std::string bin = x_.TempDir() + "/bin";
+  std::filesystem::create_directories(bin);
+  std::ofstream(bin + "/xset") << "#!/bin/sh\ncase \" $* \" in *' -dpms '*|*' +dpms '*|*' dpms '*)\n"
+                                  "  echo 'server does not have extension for dpms option' >&2; exit 1 ;;\nesac\n"
+                                  "exec /usr/bin/xset \"$@\"\n";
+  std::filesystem::permissions(bin + "/xset", std::filesystem::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  StandIn({});
+  StartSession(true, {}, {"PATH=" + bin + ":" + (path ? path : "/usr/bin:/bin")});
+  ASSERT_TRUE(WaitForStarts(1));
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::string q = XsetQuery();
+    return q.find("prefer blanking:  no") != std::string::npos && q.find("timeout:  0 ") != std::string::npos;
+  })) << XsetQuery();
 }
 
 TEST_F(SessionTest, AKilledToviraIsStartedAgainAfterThePause) {

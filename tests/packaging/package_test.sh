@@ -66,7 +66,8 @@ grep -qx 'Exec=/opt/tovira/tovira-session' "$work/root/usr/share/xsessions/tovir
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 # The libraries come from the executables; the rest is what they need and the linker cannot see.
-for package in libwebkit2gtk-4.1-0 libxtst6 fonts-noto-cjk glib-networking gvfs python3-xdg x11-xserver-utils adduser; do
+for package in libwebkit2gtk-4.1-0 libxtst6 fonts-noto-cjk glib-networking gvfs python3-xdg x11-xserver-utils adduser bubblewrap \
+  xdg-dbus-proxy; do
   [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package"
 done
 

@@ -59,6 +59,24 @@ void TFakeWebView::RaiseNetworkAvailable() {
   if (events_.NetworkAvailable) events_.NetworkAvailable();
 }
 
+void TFakeWebView::RaiseResponsivenessChanged(bool responsive) {
+  if (events_.ResponsivenessChanged) events_.ResponsivenessChanged(responsive);
+}
+
+void TFakeWebView::Ping(std::function<void()> answered) {
+  ++pings;
+  if (answers)
+    answered();
+  else
+    unansweredPings.push_back(std::move(answered));
+}
+
+void TFakeWebView::AnswerPings() {
+  std::vector<std::function<void()>> waiting;
+  waiting.swap(unansweredPings);
+  for (auto& answered : waiting) answered();
+}
+
 TWebViewFactory MakeFakeWebViewFactory(TFakeWebView** created) {
   return [created](TWebBrowser&, TWebViewEvents events) -> std::unique_ptr<IWebView> {
     auto view = std::make_unique<TFakeWebView>(std::move(events));

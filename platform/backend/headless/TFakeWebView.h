@@ -8,7 +8,7 @@
 
 // The web pane's engine in tests: no page, only what a test scripts. It records the calls the
 // program makes ("Navigate <url>", "GoBack", "Refresh", "Stop", "FocusDocument",
-// "ShowLocalPage <url>", "ClearWebsiteData"), answers the questions from its public fields and
+// "ShowLocalPage <url>", "ClearWebsiteData", "EndPageProcess"), answers the questions from its public fields and
 // raises the engine's events when the test says so.
 class TFakeWebView : public IWebView {
 public:
@@ -42,6 +42,10 @@ public:
   void ClearWebsiteData(std::function<void()> done) override;
   // Runs what waits for the clearing to end; false when nothing waits.
   bool FinishClearingWebsiteData();
+  void EndPageProcess() override { calls.push_back("EndPageProcess"); }
+  // Answered at once while the page answers; otherwise kept until the test calls AnswerPings.
+  void Ping(std::function<void()> answered) override;
+  void AnswerPings();
 
   // The page asks for a new window; returns the Cancel the handlers left.
   bool RaiseNewWindow(const std::string& requestUrl);
@@ -50,6 +54,7 @@ public:
   void RaiseLoadFailed(const std::string& url, TLoadError error);
   void RaiseNetworkAvailable();
   void RaiseFieldFocus(TFieldFocus focus);
+  void RaiseResponsivenessChanged(bool responsive);
 
   std::vector<std::string> calls;
   bool busy = false;
@@ -59,7 +64,10 @@ public:
   std::string localPage; // the document of the last ShowLocalPage
   TRect bounds{};
   bool visible = false;
-  int fieldLine = -1; // the line of the last KeepFocusedFieldAbove
+  int fieldLine = -1;  // the line of the last KeepFocusedFieldAbove
+  bool answers = true; // the page's process answers pings
+  int pings = 0;
+  std::vector<std::function<void()>> unansweredPings;
 
 private:
   TWebViewEvents events_;

@@ -2,6 +2,7 @@
 // loads once the server is up, by itself, at a refresh touch or as soon as the network is back,
 // without an extra step back; a page whose process keeps ending waits longer before each reload.
 #include "KioskFixture.h"
+#include "ProcessTree.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -97,19 +98,7 @@ protected:
   // Ends the engine's processes for the kiosk's pages, as a crash would.
   int KillPageProcesses() {
     int killed = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-      const std::string name = entry.path().filename();
-      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-      std::ifstream stat(entry.path() / "stat");
-      std::string line;
-      std::getline(stat, line);
-      const size_t close = line.rfind(')');
-      if (close == std::string::npos || line.find("(WebKitWebProces") == std::string::npos) continue;
-      int parent = 0;
-      char state = 0;
-      std::istringstream(line.substr(close + 2)) >> state >> parent;
-      if (parent == Kiosk().Pid() && ::kill(std::stoi(name), SIGKILL) == 0) ++killed;
-    }
+    for (pid_t pid : DescendantsNamed(Kiosk().Pid(), "WebKitWebProces")) killed += ::kill(pid, SIGKILL) == 0;
     return killed;
   }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "ProcessTree.h"
 #include "TChildProcess.h"
 #include "TLoopbackHttpServer.h"
 #include "TXErrorTrap.h"
@@ -347,20 +348,9 @@ TEST_F(WebPaneTest, PermissionRequestsAreDenied) {
 
 TEST_F(WebPaneTest, EndedPageProcessIsReported) {
   Start("/index.html");
-  // The engine's page process is a child of the probe.
-  pid_t web = 0;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    size_t close = line.rfind(')');
-    if (close == std::string::npos) continue;
-    std::string comm = line.substr(line.find('(') + 1, close - line.find('(') - 1);
-    int ppid = 0;
-    char state = 0;
-    if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) != 2) continue;
-    if (ppid == probe_->Pid() && StartsWith(comm, "WebKitWebProces")) web = std::stoi(entry.path().filename());
-  }
+  // The engine's page process runs under the probe (in the engine's sandbox, under its helpers).
+  const std::vector<pid_t> pages = DescendantsNamed(probe_->Pid(), "WebKitWebProces");
+  const pid_t web = pages.empty() ? 0 : pages.back();
   ASSERT_NE(web, 0) << "no page process found";
   kill(web, SIGKILL);
   EXPECT_TRUE(Expect("crashed", kStepMs));

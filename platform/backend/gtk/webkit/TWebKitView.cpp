@@ -7,12 +7,15 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
 #include "platform/backend/gtk/TGtkBackend.h"
 #include "platform/backend/gtk/webkit/EngineMemory.h"
+#include "platform/backend/gtk/webkit/EngineSandbox.h"
+#include "platform/backend/gtk/webkit/PageMemoryGroup.h"
 #include "platform/backend/gtk/webkit/PaneMenuGuard.h"
 #include "platform/backend/gtk/webkit/PaneScript.h"
 #include "platform/backend/gtk/webkit/WebAddress.h"
@@ -35,25 +38,29 @@ void UsePrivateCaches() {
   });
 }
 
-// Outside a memory-limited group a runaway page could push the whole machine into memory pressure
-// before the kernel acts. The engine watches the page's process itself: it frees what it can as the
-// process nears its share of the machine's memory and ends it at the share, which the pane then
-// reports as a crash. The engine's default check, every half minute, lets a page that allocates
-// fast take gigabytes first; each check costs the idle process about 13 ms of CPU, so every 5 s
-// is 0.2 % of a core.
+// A runaway page must not push the whole machine into memory pressure. Where the program may make
+// a memory control group, the kernel holds the page processes to their share of the machine's
+// memory and ends one at the share, which the pane then reports as a crash; the engine's own check
+// then only lets it free caches as the share nears, every few minutes. Elsewhere the engine's check
+// is the limit: its default, every half minute, lets a page that allocates fast take gigabytes
+// first, and each check costs the idle process about 13 ms of CPU, so every 5 s is 0.2 % of a core.
 WebKitMemoryPressureSettings* MemoryLimit() {
+  const unsigned limitMiB = PageMemoryLimitMiB(MachineMemoryMiB());
+  std::string why;
+  const bool kernel = TPageMemoryGroup::Create(uint64_t(limitMiB) << 20, why);
+  if (!kernel) std::fprintf(stderr, "Tovira: the engine checks the pages' memory every 5 s: %s\n", why.c_str());
   WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
-  webkit_memory_pressure_settings_set_memory_limit(settings, PageMemoryLimitMiB(MachineMemoryMiB()));
+  webkit_memory_pressure_settings_set_memory_limit(settings, limitMiB);
   webkit_memory_pressure_settings_set_kill_threshold(settings, 1.0);
-  webkit_memory_pressure_settings_set_poll_interval(settings, 5.0);
+  webkit_memory_pressure_settings_set_poll_interval(settings, kernel ? 300.0 : 5.0);
   return settings;
 }
 
 // One context for every pane of the program. It is ephemeral: what a visitor leaves behind
 // (cookies, storage, cache) stays in memory and ends with the program, and nothing is written to
-// the user's folders.
-WebKitWebContext* SharedContext() {
-  static WebKitWebContext* context = [] {
+// the user's folders. Its page processes are walled in; the first pane's readable paths are let in.
+WebKitWebContext* SharedContext(const std::vector<std::string>& readable) {
+  static WebKitWebContext* context = [&] {
     UsePrivateCaches();
     // The settings are for the pages' processes only; the network process keeps the engine's.
     WebKitMemoryPressureSettings* memory = MemoryLimit();
@@ -62,6 +69,7 @@ WebKitWebContext* SharedContext() {
                                               "memory-pressure-settings", memory, nullptr));
     g_object_unref(data);
     webkit_memory_pressure_settings_free(memory);
+    UseSandbox(c, readable);
     // Whatever way a download starts (a link with a download attribute, a response the pane let
     // through), nothing reaches the disk.
     g_signal_connect(c, "download-started", G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer) {
@@ -110,9 +118,10 @@ bool IsInspectorKey(const GdkEventKey* k) {
 
 void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   GuardCallback([&] {
-    if (event == WEBKIT_LOAD_COMMITTED)
+    if (event == WEBKIT_LOAD_COMMITTED) {
+      TPageMemoryGroup::Adopt(); // a page may have brought a new process
       Self(self)->LoadCommitted();
-    else if (event == WEBKIT_LOAD_FINISHED)
+    } else if (event == WEBKIT_LOAD_FINISHED)
       Self(self)->LoadFinished();
   });
 }
@@ -243,8 +252,8 @@ TWebKitView::TWebKitView(TGtkBackend& backend, TWebBrowser& pane, TWebViewEvents
   });
 
   WebKitSettings* settings = KioskSettings();
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedContext(), "settings", settings,
-                                       "user-content-manager", content, nullptr));
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedContext(pane.ReadablePaths()),
+                                       "settings", settings, "user-content-manager", content, nullptr));
   g_object_unref(settings);
 
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
@@ -253,6 +262,9 @@ TWebKitView::TWebKitView(TGtkBackend& backend, TWebBrowser& pane, TWebViewEvents
   g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
   g_signal_connect(view_, "create", G_CALLBACK(OnCreate), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnProcessTerminated), this);
+  watch_ = std::make_unique<TPageProcessWatch>(view_, [this](bool responsive) {
+    if (events_.ResponsivenessChanged) events_.ResponsivenessChanged(responsive);
+  });
   // The engine's context menu, however asked for: right button, long touch, the menu key.
   g_signal_connect_swapped(view_, "context-menu", G_CALLBACK(Refuse), this);
   g_signal_connect_swapped(view_, "print", G_CALLBACK(Refuse), this);
@@ -429,6 +441,19 @@ void TWebKitView::ProcessEnded() {
   page_uri_.clear();
   html_ = committed_ = failed_ = false;
   if (events_.ProcessCrashed) events_.ProcessCrashed();
+}
+
+void TWebKitView::EndPageProcess() {
+  if (!view_) return;
+  watch_->Forget();
+  webkit_web_view_terminate_web_process(view_);
+  focus_href_.reset();
+  page_uri_.clear();
+  html_ = committed_ = failed_ = false;
+}
+
+void TWebKitView::Ping(std::function<void()> answered) {
+  if (view_) watch_->Ping(std::move(answered));
 }
 
 TGtkBackend::TWebViewFactory MakeWebKitViewFactory() {

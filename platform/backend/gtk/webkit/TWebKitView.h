@@ -6,6 +6,7 @@
 #include "platform/backend/gtk/TGtkBackend.h"
 #include "platform/backend/gtk/webkit/TFieldFocusWatch.h"
 #include "platform/backend/gtk/webkit/TWebsiteDataClear.h"
+#include "platform/backend/gtk/webkit/PageProcessWatch.h"
 #include "platform/ui/TWebBrowser.h"
 
 typedef struct _GtkWidget GtkWidget;
@@ -57,6 +58,8 @@ public:
   void SetVisible(bool visible) override;
   void KeepFocusedFieldAbove(int viewY) override;
   void ClearWebsiteData(std::function<void()> done) override;
+  void EndPageProcess() override;
+  void Ping(std::function<void()> answered) override;
 
   // The engine's view itself, for tests that watch the page.
   WebKitWebView* WebView() const { return view_; }
@@ -86,6 +89,7 @@ private:
   std::string error_uri_;  // the address whose local page is on its way
   std::unique_ptr<TFieldFocusWatch> field_watch_;
   TWebsiteDataClear data_clear_;
+  std::unique_ptr<TPageProcessWatch> watch_;
 };
 
 // The factory main() gives the GTK backend of a program with web panes.
