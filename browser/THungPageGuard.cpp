@@ -17,7 +17,7 @@ void THungPageGuard::Tick() {
     move();
     return;
   }
-  if (silence && *silence >= kGiveUpMs) {
+  if (silence && *silence >= kGiveUpMs && !pane_.ShowsScriptDialog()) {
     End();
     if (OnGaveUp) OnGaveUp();
     return;

@@ -13,7 +13,8 @@
 // seems to answer asks it at once, and when the answer is late the process is ended and the move
 // made again. A page that leaves an answer waiting for longer is taken for hung and ended without
 // a touch; OnGaveUp then lets the pane's recovery take over. A long script that ends, or a heavy
-// layout, answers late but answers, and is left alone.
+// layout, answers late but answers, and is left alone; so is a page whose script dialog waits for
+// the visitor, though a move still ends it when the answer is late.
 class THungPageGuard {
 public:
   // How often the page's process is asked, at most.

@@ -59,6 +59,8 @@ void TWebBrowser::Ping(std::function<void()> answered) {
   if (view_) view_->Ping(std::move(answered));
 }
 
+bool TWebBrowser::ShowsScriptDialog() const { return view_ && view_->ShowsScriptDialog(); }
+
 bool TWebBrowser::Busy() const { return view_ && view_->Busy(); }
 
 void TWebBrowser::Stop() {

@@ -70,6 +70,9 @@ public:
   // Asks the page's process for an answer; answered runs when it comes, never after the view or
   // that process is gone.
   virtual void Ping(std::function<void()> answered) { answered(); }
+  // A script dialog of the page (alert, confirm, prompt) waits for the visitor: the page's process
+  // answers nothing until it is closed, and is not hung for that.
+  virtual bool ShowsScriptDialog() const { return false; }
 };
 
 // What the engine tells its pane. The pane raises the matching events.
@@ -131,6 +134,7 @@ public:
   void ResetVisit(std::function<void()> done);
   void EndPageProcess();
   void Ping(std::function<void()> answered);
+  bool ShowsScriptDialog() const;
   // The files and folders of the program's own local pages, which the engine's page processes
   // may read wherever else they are walled in. Only what is set before the first page counts.
   void SetReadablePaths(std::vector<std::string> paths) { readable_paths_ = std::move(paths); }

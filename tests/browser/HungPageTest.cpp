@@ -63,6 +63,19 @@ TEST_F(HungPageTest, APageThatAnswersLateButAnswersIsLeftAlone) {
   EXPECT_GE(view->pings, 60 / 3) << "the page was not asked every few seconds";
 }
 
+// An alert, confirm or prompt holds the page's process until the visitor answers it: reading it
+// for a minute is no hang, but 首页 still leaves such a page once its answer is late.
+TEST_F(HungPageTest, APageWaitingOnItsScriptDialogIsLeftAloneUntilAMove) {
+  view->answers = false;
+  view->scriptDialog = true;
+  EXPECT_EQ(MsUntilEnded(60000), -1);
+
+  Touch(form->btnHome);
+  const int ms = MsUntilEnded(5000);
+  EXPECT_GE(ms, 0) << "首页 did not end the page that kept its dialog";
+  EXPECT_EQ(view->calls.back(), "Navigate " + kHome);
+}
+
 TEST_F(HungPageTest, ATouchWhileThePageIsNotAnsweringEndsItsProcessFirst) {
   struct TCase {
     TDsFancyButton& button;

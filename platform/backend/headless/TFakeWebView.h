@@ -46,6 +46,7 @@ public:
   // Answered at once while the page answers; otherwise kept until the test calls AnswerPings.
   void Ping(std::function<void()> answered) override;
   void AnswerPings();
+  bool ShowsScriptDialog() const override { return scriptDialog; }
 
   // The page asks for a new window; returns the Cancel the handlers left.
   bool RaiseNewWindow(const std::string& requestUrl);
@@ -64,8 +65,9 @@ public:
   std::string localPage; // the document of the last ShowLocalPage
   TRect bounds{};
   bool visible = false;
-  int fieldLine = -1;  // the line of the last KeepFocusedFieldAbove
-  bool answers = true; // the page's process answers pings
+  int fieldLine = -1;        // the line of the last KeepFocusedFieldAbove
+  bool answers = true;       // the page's process answers pings
+  bool scriptDialog = false; // a script dialog of the page is open
   int pings = 0;
   std::vector<std::function<void()>> unansweredPings;
 

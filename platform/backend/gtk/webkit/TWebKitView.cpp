@@ -262,6 +262,12 @@ TWebKitView::TWebKitView(TGtkBackend& backend, TWebBrowser& pane, TWebViewEvents
   g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
   g_signal_connect(view_, "create", G_CALLBACK(OnCreate), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnProcessTerminated), this);
+  // The engine shows the dialog inside the view; the pane only notes that the page now waits.
+  g_signal_connect_swapped(view_, "script-dialog", G_CALLBACK(+[](TWebKitView* self) -> gboolean {
+                             self->ScriptDialogShown();
+                             return FALSE;
+                           }),
+                           this);
   watch_ = std::make_unique<TPageProcessWatch>(view_, [this](bool responsive) {
     if (events_.ResponsivenessChanged) events_.ResponsivenessChanged(responsive);
   });
@@ -396,8 +402,9 @@ void TWebKitView::ClearWebsiteData(std::function<void()> done) {
 }
 
 void TWebKitView::LoadCommitted() {
-  // A new document: nothing in it has the focus yet.
+  // A new document: nothing in it has the focus yet, and no dialog of the last one waits.
   focus_href_.reset();
+  script_dialog_ = false;
   committed_ = true;
   page_uri_ = LocationURL();
   WebKitWebResource* resource = webkit_web_view_get_main_resource(view_);
@@ -438,13 +445,17 @@ void TWebKitView::FocusReported(const std::optional<std::string>& href) { focus_
 
 void TWebKitView::ProcessEnded() {
   focus_href_.reset();
+  script_dialog_ = false;
   page_uri_.clear();
   html_ = committed_ = failed_ = false;
   if (events_.ProcessCrashed) events_.ProcessCrashed();
 }
 
+void TWebKitView::ScriptDialogShown() { script_dialog_ = true; }
+
 void TWebKitView::EndPageProcess() {
   if (!view_) return;
+  script_dialog_ = false;
   watch_->Forget();
   webkit_web_view_terminate_web_process(view_);
   focus_href_.reset();
@@ -453,7 +464,11 @@ void TWebKitView::EndPageProcess() {
 }
 
 void TWebKitView::Ping(std::function<void()> answered) {
-  if (view_) watch_->Ping(std::move(answered));
+  if (!view_) return;
+  watch_->Ping([this, answered = std::move(answered)] {
+    script_dialog_ = false;
+    answered();
+  });
 }
 
 TGtkBackend::TWebViewFactory MakeWebKitViewFactory() {

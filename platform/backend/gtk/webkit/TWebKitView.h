@@ -60,6 +60,7 @@ public:
   void ClearWebsiteData(std::function<void()> done) override;
   void EndPageProcess() override;
   void Ping(std::function<void()> answered) override;
+  bool ShowsScriptDialog() const override { return script_dialog_; }
 
   // The engine's view itself, for tests that watch the page.
   WebKitWebView* WebView() const { return view_; }
@@ -72,6 +73,7 @@ public:
   void NewWindowRequested(const std::string& url);
   void FocusReported(const std::optional<std::string>& href);
   void ProcessEnded();
+  void ScriptDialogShown();
 
 private:
   TGtkBackend& backend_;
@@ -90,6 +92,9 @@ private:
   std::unique_ptr<TFieldFocusWatch> field_watch_;
   TWebsiteDataClear data_clear_;
   std::unique_ptr<TPageProcessWatch> watch_;
+  // A script dialog was shown and the page's process has not answered since: it waits for the
+  // visitor to close the dialog.
+  bool script_dialog_ = false;
 };
 
 // The factory main() gives the GTK backend of a program with web panes.
