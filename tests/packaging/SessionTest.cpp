@@ -97,13 +97,7 @@ protected:
     return *session_;
   }
   // The processes the session runs now (Tovira, openbox).
-  std::vector<pid_t> Children() const {
-    std::vector<pid_t> pids;
-    const std::string pid = std::to_string(session_->Pid());
-    std::ifstream in("/proc/" + pid + "/task/" + pid + "/children");
-    for (pid_t child; in >> child;) pids.push_back(child);
-    return pids;
-  }
+  std::vector<pid_t> Children() const { return ChildrenOf(session_->Pid()); }
   // The session's Tovira, by its program file; 0 when it runs none.
   pid_t Tovira() const {
     for (pid_t pid : Children()) {
