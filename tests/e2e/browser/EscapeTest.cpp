@@ -128,9 +128,20 @@ TEST_F(EscapeTest, TheColourChooserAndPrintingOpenNoWindowButTheDropDownListWork
   Touch(InPage(40 + 100, 280 + 30)); // window.print()
   ASSERT_TRUE(WaitForReport("printed=1"));
 
-  // The list opens as a menu of its own; a choice closes it again.
+  // The list opens as a menu of its own; a choice closes it again. The toolkit takes the keys for
+  // the menu before it shows it, with a window of its own off the screen.
   Touch(InPage(40 + 100, 200 + 30));
-  ASSERT_TRUE(WaitUntil([&] { return RootChildren().size() > before.size(); }, 10000)) << "the list did not open";
+  const TRect screen{0, 0, x_.Width(), x_.Height()};
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        for (XWindow w : RootChildren())
+          if (std::find(before.begin(), before.end(), w) == before.end() &&
+              !x_.WindowGeometry(w).Intersect(screen).IsEmpty())
+            return true;
+        return false;
+      },
+      10000))
+      << "the list did not open";
   ASSERT_TRUE(x_.Key(XK_Down));
   ASSERT_TRUE(x_.Key(XK_Return));
   const std::optional<std::string> choice = WaitForReport("choice=");
