@@ -1,6 +1,7 @@
 #include "browser/TfrmMain.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -18,10 +19,53 @@
 #include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TApplication.h"
+#include "settingsfile/SettingsKeys.h"
 
 namespace {
 
-constexpr const char* kSection = "Common";
+// The member that holds one key of the settings file: a text, an integer or a flag. A text that
+// the file lacks is empty unless Missing gives it a value.
+struct TSettingMember {
+  std::string TfrmMain::*Text = nullptr;
+  int32_t TfrmMain::*Integer = nullptr;
+  bool TfrmMain::*Flag = nullptr;
+  std::string (*Missing)() = nullptr;
+
+  constexpr TSettingMember(std::string TfrmMain::*text, std::string (*missing)() = nullptr)
+      : Text(text), Missing(missing) {}
+  constexpr TSettingMember(int32_t TfrmMain::*integer) : Integer(integer) {}
+  constexpr TSettingMember(bool TfrmMain::*flag) : Flag(flag) {}
+
+  constexpr bool Holds(TSettingKind kind) const {
+    switch (kind) {
+    case TSettingKind::Text: return Text != nullptr;
+    case TSettingKind::Integer: return Integer != nullptr;
+    case TSettingKind::Flag: return Flag != nullptr;
+    }
+    return false;
+  }
+};
+
+// Where each key of the settings file lands, in the order of the key table.
+constexpr auto kSettingMembers = std::to_array<TSettingMember>({
+    {&TfrmMain::Homepage, &TfrmMain::DefaultHomepage},
+    &TfrmMain::ShutdownAuto,
+    &TfrmMain::ShutdownTime,
+    &TfrmMain::ExitPassword,
+    &TfrmMain::AutoStart,
+    &TfrmMain::IdleAutoHomepage,
+    &TfrmMain::IdleMinutes,
+    &TfrmMain::ShowExitButton,
+    &TfrmMain::ShowVendorSite,
+    &TfrmMain::VendorName,
+    &TfrmMain::VendorURL,
+    &TfrmMain::SoftSite,
+    &TfrmMain::SoftSiteURL,
+});
+
+static_assert(MatchesSettingKeys(kSettingMembers),
+              "each key of the settings table needs its member here, in the table's order: a "
+              "std::string for a text, an int32_t for an integer, a bool for a flag");
 
 void Frame(TImage& image, const char* name, int left, int top, int width, int height, TAlign align) {
   image.SetName(name);
@@ -298,20 +342,18 @@ std::string TfrmMain::DefaultHomepage() { return FileUri(Sys().Processes->ExeFol
 void TfrmMain::LoadSettings() {
   try {
     TIniFile ini(Sys().Processes->ExeFolder() + kSettingsFile);
-    if (ini.ReadSection(kSection).empty()) return;
-    Homepage = ini.ReadString(kSection, "Homepage", DefaultHomepage());
-    ShutdownAuto = ini.ReadInteger(kSection, "ShutdownAuto", 0) != 0;
-    ShutdownTime = ini.ReadString(kSection, "ShutdownTime", "");
-    ExitPassword = ini.ReadString(kSection, "ExitPassword", "");
-    AutoStart = ini.ReadInteger(kSection, "AutoStart", 0) != 0;
-    IdleAutoHomepage = ini.ReadInteger(kSection, "IdleAutoHomepage", 0) != 0;
-    IdleMinutes = ini.ReadInteger(kSection, "IdleMinutes", 0);
-    ShowExitButton = ini.ReadInteger(kSection, "ShowExitButton", 0) != 0;
-    ShowVendorSite = ini.ReadInteger(kSection, "ShowVendorSite", 0) != 0;
-    VendorName = ini.ReadString(kSection, "VendorName", "");
-    VendorURL = ini.ReadString(kSection, "VendorURL", "");
-    SoftSite = ini.ReadString(kSection, "SoftSite", "");
-    SoftSiteURL = ini.ReadString(kSection, "SoftSiteURL", "");
+    if (!ini.SectionExists(kSettingsSection)) return;
+    for (size_t i = 0; i < kSettingKeys.size(); ++i) {
+      const char* key = kSettingKeys[i].Name;
+      const TSettingMember& member = kSettingMembers[i];
+      switch (kSettingKeys[i].Kind) {
+      case TSettingKind::Text:
+        this->*member.Text = ini.ReadString(kSettingsSection, key, member.Missing ? member.Missing() : "");
+        break;
+      case TSettingKind::Integer: this->*member.Integer = ini.ReadInteger(kSettingsSection, key, 0); break;
+      case TSettingKind::Flag: this->*member.Flag = ini.ReadBool(kSettingsSection, key, false); break;
+      }
+    }
   } catch (...) {
     // A settings file that cannot be read leaves the settings read so far; start-up goes on.
   }

@@ -52,7 +52,7 @@ int main() {
 
   std::unique_ptr<TGtkBackend> backend;
   try {
-    backend = std::make_unique<TGtkBackend>();
+    backend = std::make_unique<TGtkBackend>(MakeWebKitViewFactory());
   } catch (const std::exception& e) {
     // Without a display there is nowhere to show even an error box.
     std::fprintf(stderr, "Tovira: %s\n", e.what());
@@ -61,7 +61,6 @@ int main() {
 
   TApplication app(*backend);
   app.SetTitle(TfrmMain::kCaption);
-  TWebBrowser::SetFactory(MakeWebKitViewFactory());
   Artwork::UseForMessageBoxes();
 
   std::unique_ptr<TfrmMain> frmMain;

@@ -1,5 +1,6 @@
 #include "settings/TForm1.h"
 
+#include <array>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "platform/sys/FileUri.h"
 #include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
+#include "settingsfile/SettingsKeys.h"
 
 namespace {
 
@@ -78,6 +80,47 @@ void Tips(TMemo& memo, int height, int tabOrder) {
   memo.SetLines({"操作提示信息!", "本软件只是用于提供界面进行参数设置。", "", "Quillo触摸浏览器由 Tovira 项目开发。",
                  "项目主页：随程序安装的欢迎页 welcome/index.html"});
 }
+
+// The control that shows one key of the settings file: an edit for a text, or for an integer
+// shown as typed, and a check box for a flag. A text that the file lacks is empty unless Missing
+// gives it a value; an integer it lacks shows 0.
+struct TSettingControl {
+  TEdit TForm1::*Edit = nullptr;
+  TMaskEdit TForm1::*MaskEdit = nullptr;
+  TCheckBox TForm1::*Check = nullptr;
+  std::string (*Missing)() = nullptr;
+
+  constexpr TSettingControl(TEdit TForm1::*edit, std::string (*missing)() = nullptr) : Edit(edit), Missing(missing) {}
+  constexpr TSettingControl(TMaskEdit TForm1::*edit) : MaskEdit(edit) {}
+  constexpr TSettingControl(TCheckBox TForm1::*check) : Check(check) {}
+
+  TEdit* EditIn(TForm1& form) const { return Edit ? &(form.*Edit) : MaskEdit ? &(form.*MaskEdit) : nullptr; }
+  std::string MissingText(TSettingKind kind) const {
+    return kind == TSettingKind::Integer ? "0" : Missing ? Missing() : "";
+  }
+  constexpr bool Holds(TSettingKind kind) const { return (Check != nullptr) == (kind == TSettingKind::Flag); }
+};
+
+// Where each key of the settings file is shown, in the order of the key table.
+constexpr auto kSettingControls = std::to_array<TSettingControl>({
+    {&TForm1::edtHomepage, &TForm1::DefaultHomepage},
+    &TForm1::chkShut,
+    &TForm1::medtShutTime,
+    &TForm1::edtPass,
+    &TForm1::chkAutoStart,
+    &TForm1::chkAutoRet,
+    &TForm1::edtIdleMin,
+    &TForm1::chkShowExit,
+    &TForm1::chkShowVnd,
+    &TForm1::edtVendor,
+    &TForm1::edtVendorURL,
+    &TForm1::edtSoftSite,
+    &TForm1::edtSiteURL,
+});
+
+static_assert(MatchesSettingKeys(kSettingControls),
+              "each key of the settings table needs its control here, in the table's order: an "
+              "edit for a text or an integer, a check box for a flag");
 
 TBitBtn& Button(TBitBtn& button, const char* name, int left, int top, int width, int height, int tabOrder,
                 const char* caption, TNotifyEvent onClick) {
@@ -196,20 +239,15 @@ void TForm1::FormCreate(TObject*) {
 void TForm1::LoadSettings() {
   try {
     TIniFile ini(SettingsPath());
-    if (ini.ReadSection(kSection).empty()) return;
-    edtHomepage.SetText(ini.ReadString(kSection, "Homepage", DefaultHomepage()));
-    chkShut.SetChecked(ini.ReadInteger(kSection, "ShutdownAuto", 0) != 0);
-    medtShutTime.SetText(ini.ReadString(kSection, "ShutdownTime", ""));
-    edtPass.SetText(ini.ReadString(kSection, "ExitPassword", ""));
-    chkAutoStart.SetChecked(ini.ReadInteger(kSection, "AutoStart", 0) != 0);
-    chkAutoRet.SetChecked(ini.ReadInteger(kSection, "IdleAutoHomepage", 0) != 0);
-    edtIdleMin.SetText(ini.ReadString(kSection, "IdleMinutes", "0"));
-    chkShowExit.SetChecked(ini.ReadInteger(kSection, "ShowExitButton", 0) != 0);
-    chkShowVnd.SetChecked(ini.ReadInteger(kSection, "ShowVendorSite", 0) != 0);
-    edtVendor.SetText(ini.ReadString(kSection, "VendorName", ""));
-    edtVendorURL.SetText(ini.ReadString(kSection, "VendorURL", ""));
-    edtSoftSite.SetText(ini.ReadString(kSection, "SoftSite", ""));
-    edtSiteURL.SetText(ini.ReadString(kSection, "SoftSiteURL", ""));
+    if (!ini.SectionExists(kSettingsSection)) return;
+    for (size_t i = 0; i < kSettingKeys.size(); ++i) {
+      const TSettingKey& key = kSettingKeys[i];
+      const TSettingControl& control = kSettingControls[i];
+      if (control.Check)
+        (this->*control.Check).SetChecked(ini.ReadBool(kSettingsSection, key.Name, false));
+      else
+        control.EditIn(*this)->SetText(ini.ReadString(kSettingsSection, key.Name, control.MissingText(key.Kind)));
+    }
   } catch (...) {
     // A file that cannot be read leaves the fields read so far; the rest keep what they had.
   }
@@ -221,21 +259,16 @@ bool TForm1::SaveSettings() {
   bool found = false;
   try {
     TIniFile ini(SettingsPath());
-    found = !ini.ReadSection(kSection).empty();
+    found = ini.SectionExists(kSettingsSection);
     if (found) {
-      ini.WriteString(kSection, "Homepage", edtHomepage.Text());
-      ini.WriteInteger(kSection, "ShutdownAuto", chkShut.Checked() ? 1 : 0);
-      ini.WriteString(kSection, "ShutdownTime", medtShutTime.Text());
-      ini.WriteString(kSection, "ExitPassword", edtPass.Text());
-      ini.WriteInteger(kSection, "AutoStart", chkAutoStart.Checked() ? 1 : 0);
-      ini.WriteInteger(kSection, "IdleAutoHomepage", chkAutoRet.Checked() ? 1 : 0);
-      ini.WriteString(kSection, "IdleMinutes", edtIdleMin.Text());
-      ini.WriteInteger(kSection, "ShowExitButton", chkShowExit.Checked() ? 1 : 0);
-      ini.WriteInteger(kSection, "ShowVendorSite", chkShowVnd.Checked() ? 1 : 0);
-      ini.WriteString(kSection, "VendorName", edtVendor.Text());
-      ini.WriteString(kSection, "VendorURL", edtVendorURL.Text());
-      ini.WriteString(kSection, "SoftSite", edtSoftSite.Text());
-      ini.WriteString(kSection, "SoftSiteURL", edtSiteURL.Text());
+      for (size_t i = 0; i < kSettingKeys.size(); ++i) {
+        const char* key = kSettingKeys[i].Name;
+        const TSettingControl& control = kSettingControls[i];
+        if (control.Check)
+          ini.WriteBool(kSettingsSection, key, (this->*control.Check).Checked());
+        else
+          ini.WriteString(kSettingsSection, key, control.EditIn(*this)->Text());
+      }
       ini.UpdateFile();
     }
   } catch (const std::exception&) {

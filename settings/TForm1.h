@@ -21,7 +21,6 @@ class TForm1 : public TNeoForm {
 public:
   static constexpr const char* kCaption = "Quillo触摸浏览器助手";
   static constexpr const char* kSettingsFile = "tovira.dat";
-  static constexpr const char* kSection = "Common";
 
   explicit TForm1(TComponent* owner);
 

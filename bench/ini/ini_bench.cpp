@@ -1,9 +1,12 @@
-// Reading the thirteen settings of a typical settings file: through the profile functions (each
-// call reads the file on its own, as on Windows), through TIniFile, and with GLib's key file parser
-// loading the file once and looking the same keys up.
+// Reading every key of the settings table from a typical settings file: through the profile
+// functions (each call reads the file on its own, as on Windows), through TIniFile, and with GLib's
+// key file parser loading the file once and looking the same keys up.
 #include "platform/ini/Profile.h"
 #include "platform/ini/TIniFile.h"
+#include "settingsfile/SettingsKeys.h"
 
+#include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
@@ -17,10 +20,20 @@
 
 namespace {
 
-const char* const kTexts[] = {"Homepage",  "ShutdownTime", "ExitPassword", "VendorName",
-                              "VendorURL", "SoftSite",     "SoftSiteURL"};
-const char* const kIntegers[] = {"ShutdownAuto", "AutoStart",      "IdleAutoHomepage",
-                                 "IdleMinutes",  "ShowExitButton", "ShowVendorSite"};
+// The keys of the settings table: the texts, or the numbers (integers and flags).
+constexpr bool IsText(const TSettingKey& key) { return key.Kind == TSettingKind::Text; }
+
+template <bool texts>
+constexpr auto KeysOf() {
+  constexpr size_t textCount = std::ranges::count_if(kSettingKeys, IsText);
+  std::array<const char*, texts ? textCount : kSettingKeys.size() - textCount> keys{};
+  size_t i = 0;
+  for (const TSettingKey& key : kSettingKeys)
+    if (IsText(key) == texts) keys[i++] = key.Name;
+  return keys;
+}
+constexpr auto kTexts = KeysOf<true>();
+constexpr auto kIntegers = KeysOf<false>();
 
 // A settings file as the settings tool leaves it. (No comment line: GLib takes only '#' for one.)
 const char kFile[] =

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <pango/pangocairo.h>
 
+#include "platform/Utf8.h"
+
 namespace {
 constexpr int kDefaultFontHeight = 13;
 
@@ -24,14 +26,6 @@ inline uint32_t Over(uint32_t s, uint32_t d) {
   return out;
 }
 
-// The byte length of the UTF-8 character that starts with this byte.
-size_t CharLength(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
-
 // "&x" becomes an underlined x, "&&" a plain "&"; a lone "&" at the end is dropped.
 std::string StripPrefix(const std::string& text, std::vector<std::pair<int, int>>& underlines) {
   std::string plain;
@@ -46,7 +40,7 @@ std::string StripPrefix(const std::string& text, std::vector<std::pair<int, int>
       plain += '&';
       continue;
     }
-    const size_t length = std::min(CharLength(static_cast<unsigned char>(text[i])), text.size() - i);
+    const size_t length = size_t(utf8::Decode(text, i).Length);
     underlines.emplace_back(int(plain.size()), int(plain.size() + length));
     plain.append(text, i, length);
     i += length - 1;

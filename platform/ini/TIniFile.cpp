@@ -1,5 +1,6 @@
 #include "platform/ini/TIniFile.h"
 
+#include "platform/Utf8.h"
 #include "platform/ini/Profile.h"
 
 #include <cerrno>
@@ -13,39 +14,6 @@ namespace {
 constexpr uint32_t kValueBuffer = 2048;
 // The first buffer for a list of key names; it grows while the list does not fit.
 constexpr uint32_t kListBuffer = 16384;
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. With cut, a sequence that
-// the end of the text breaks off counts as valid.
-bool IsUtf8(const std::string& s, bool cut) {
-  size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t length;
-    uint32_t code, least;
-    if ((c & 0xE0) == 0xC0)
-      length = 2, code = c & 0x1F, least = 0x80;
-    else if ((c & 0xF0) == 0xE0)
-      length = 3, code = c & 0x0F, least = 0x800;
-    else if ((c & 0xF8) == 0xF0)
-      length = 4, code = c & 0x07, least = 0x10000;
-    else
-      return false;
-    size_t j = 1;
-    for (; j < length && i + j < s.size(); ++j) {
-      const unsigned char d = static_cast<unsigned char>(s[i + j]);
-      if ((d & 0xC0) != 0x80) return false;
-      code = code << 6 | (d & 0x3F);
-    }
-    if (j < length) return cut;
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += length;
-  }
-  return true;
-}
 
 // The integer conversion of the Windows programs' string-to-integer routine: leading spaces, a sign, then
 // "$" and hexadecimal digits or decimal digits, nothing after them, within 32 bits.
@@ -84,7 +52,7 @@ int32_t StrToIntDef(const std::string& s, int32_t def) {
 // The text as it goes to the program: valid UTF-8 unchanged, else converted from GB18030; bytes
 // that are neither stay as they are. cut tells that the text may end inside a character.
 std::string ToUtf8(const std::string& text, bool cut) {
-  if (IsUtf8(text, cut)) return text;
+  if (utf8::IsValid(text, cut)) return text;
   const iconv_t cd = iconv_open("UTF-8", "GB18030");
   if (cd == iconv_t(-1)) return text;
   std::string in = text;

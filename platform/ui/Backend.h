@@ -7,7 +7,10 @@
 #include "platform/gfx/TTypes.h"
 #include "platform/ui/Messages.h"
 
+class IWebView;
 class TForm;
+class TWebBrowser;
+struct TWebViewEvents;
 enum TCursor : int;
 
 // The native window of one form. The form calls these; the backend reports back through the
@@ -48,6 +51,9 @@ public:
   virtual void DragMove() {}
   // The native container for native children (a GtkFixed for the gtk backend), or null.
   virtual void* NativeContainer() { return nullptr; }
+  // The engine of a web pane on this window, made by the backend that made the window; null where
+  // the program was given no engine (it has no web pane).
+  virtual std::unique_ptr<IWebView> CreateWebView(TWebBrowser& pane, TWebViewEvents events) = 0;
 };
 
 // What a backend reports to and asks of the program it runs: the application's queue, its

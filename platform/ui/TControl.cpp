@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Utf8.h"
 #include "platform/ui/TForm.h"
 #include "platform/ui/TWinControl.h"
 
@@ -207,20 +208,6 @@ void TControl::DblClick() {
 
 namespace {
 
-// One code point of UTF-8 text at pos (a malformed byte stands for itself).
-uint32_t DecodeAt(const std::string& s, size_t pos) {
-  const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char c = b(pos);
-  const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-  if (pos + extra >= s.size()) return c;
-  uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-  for (int i = 1; i <= extra; ++i) {
-    if ((b(pos + i) & 0xC0) != 0x80) return c;
-    cp = (cp << 6) | (b(pos + i) & 0x3F);
-  }
-  return cp;
-}
-
 uint32_t FoldCase(uint32_t c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
 } // namespace
@@ -232,7 +219,7 @@ uint32_t AcceleratorChar(const std::string& caption) {
       ++i;
       continue;
     }
-    return DecodeAt(caption, i + 1);
+    return utf8::Decode(caption, i + 1).CodePoint;
   }
   return 0;
 }

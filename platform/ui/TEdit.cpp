@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/Utf8.h"
 #include "platform/ui/ControlPaint.h"
 #include "platform/ui/TApplication.h"
-#include "platform/ui/Utf8.h"
 
 namespace {
 // The sunken edge, then one pixel of air before the text.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/Utf8.h"
 #include "platform/ui/ControlPaint.h"
-#include "platform/ui/Utf8.h"
 
 namespace {
 // The sunken edge, then a pixel of air round the text.

@@ -3,22 +3,14 @@
 #include "platform/ui/TApplication.h"
 #include "platform/ui/TForm.h"
 
-namespace {
-TWebViewFactory& Factory() {
-  static TWebViewFactory factory;
-  return factory;
-}
-} // namespace
-
 TWebBrowser::TWebBrowser(TWinControl* parent) : TWinControl(parent) { SetTabStop(true); }
 
 TWebBrowser::~TWebBrowser() = default;
 
-void TWebBrowser::SetFactory(TWebViewFactory factory) { Factory() = std::move(factory); }
-
 void TWebBrowser::ViewNeeded() {
-  if (view_ || !Factory()) return;
-  if (TForm* form = ParentForm()) form->HandleNeeded();
+  TForm* form = ParentForm();
+  if (view_ || !form) return;
+  form->HandleNeeded();
   TWebViewEvents events;
   events.NewWindow = [this](const std::string& url, bool& cancel) {
     if (OnNewWindow2) OnNewWindow2(this, url, cancel);
@@ -35,7 +27,7 @@ void TWebBrowser::ViewNeeded() {
   events.NetworkAvailable = [this] {
     if (OnNetworkAvailable) OnNetworkAvailable(this);
   };
-  view_ = Factory()(*this, std::move(events));
+  view_ = form->Window()->CreateWebView(*this, std::move(events));
   Place();
 }
 

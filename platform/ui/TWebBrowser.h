@@ -65,21 +65,19 @@ struct TWebViewEvents {
   std::function<void()> NetworkAvailable;
 };
 
+// Makes the engine of a pane; a backend that can show web panes holds one.
 using TWebViewFactory = std::function<std::unique_ptr<IWebView>(TWebBrowser& pane, TWebViewEvents events)>;
 
 using TNewWindow2Event = std::function<void(TObject* Sender, const std::string& RequestUrl, bool& Cancel)>;
 using TDocumentCompleteEvent = std::function<void(TObject* Sender, const std::string& URL)>;
 using TLoadFailedEvent = std::function<void(TObject* Sender, const std::string& URL, TLoadError Error)>;
 
-// The web pane control. It creates its engine through the installed factory when its form gets a
-// native window, and keeps the engine's view over its own rectangle.
+// The web pane control. Its form's native window makes its engine when it is first needed, and the
+// pane keeps the engine's view over its own rectangle.
 class TWebBrowser : public TWinControl {
 public:
   explicit TWebBrowser(TWinControl* parent);
   ~TWebBrowser() override;
-
-  // main() installs the engine of the backend; tests install a fake.
-  static void SetFactory(TWebViewFactory factory);
 
   // Navigate(URL, Flags, TargetFrameName, PostData, Headers) with the four optional arguments
   // omitted: only the address is passed on.
@@ -105,7 +103,7 @@ public:
   TLoadFailedEvent OnLoadFailed;
   TNotifyEvent OnNetworkAvailable;
 
-  // Creates the engine if it does not exist yet (the form calls this when it gets its window).
+  // Creates the engine if it does not exist yet, giving the form its window first.
   void ViewNeeded();
 
 protected:

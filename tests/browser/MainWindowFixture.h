@@ -59,9 +59,8 @@ protected:
     fakes.Processes->ExePath = folder.Path() + "Tovira";
     backend.SetScreenSize(kScreenWidth, kScreenHeight);
     app.SetTitle(TfrmMain::kCaption);
-    TWebBrowser::SetFactory(MakeFakeWebViewFactory(&view));
+    backend.SetWebViewFactory(MakeFakeWebViewFactory(&view));
   }
-  ~MainWindowTest() override { TWebBrowser::SetFactory(nullptr); }
 
   // The settings file: a Common section with these lines (CRLF line ends, as Setuva writes).
   void Settings(const std::string& lines) { folder.Write("Tovira.dat", "[Common]\r\n" + lines); }

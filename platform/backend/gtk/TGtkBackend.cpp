@@ -66,7 +66,7 @@ void GuardCallback(const std::function<void()>& fn) {
   } catch (...) {}
 }
 
-TGtkBackend::TGtkBackend() {
+TGtkBackend::TGtkBackend(TWebViewFactory webViews) : web_views_(std::move(webViews)) {
   // The windows and the system services speak X11: window ids, input focus, XTest.
   gdk_set_allowed_backends("x11");
   if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("cannot open the X display");
@@ -77,9 +77,11 @@ TGtkBackend::~TGtkBackend() {
   if (g_instance == this) g_instance = nullptr;
 }
 
-TGtkBackend* TGtkBackend::Instance() { return g_instance; }
-
 std::unique_ptr<IWindow> TGtkBackend::CreateWindow(TForm& form) { return std::make_unique<TGtkWindow>(*this, form); }
+
+std::unique_ptr<IWebView> TGtkBackend::CreateWebView(TWebBrowser& pane, TWebViewEvents events) {
+  return web_views_ ? web_views_(*this, pane, std::move(events)) : nullptr;
+}
 
 uint64_t TGtkBackend::TickCount() { return uint64_t(g_get_monotonic_time() / 1000); }
 

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/ui/Backend.h"
+#include "platform/ui/TWebBrowser.h"
 
 typedef struct _GtkWidget GtkWidget;
 typedef union _GdkEvent GdkEvent;
@@ -14,16 +15,20 @@ typedef union _GdkEvent GdkEvent;
 // get numbers above the 32-bit range, which no X id reaches.
 class TGtkBackend : public IBackend {
 public:
-  // Opens the display (DISPLAY); throws std::runtime_error when it cannot.
-  TGtkBackend();
+  // Makes the engine of a web pane on one of this backend's windows.
+  using TWebViewFactory =
+      std::function<std::unique_ptr<IWebView>(TGtkBackend& backend, TWebBrowser& pane, TWebViewEvents events)>;
+
+  // Opens the display (DISPLAY); throws std::runtime_error when it cannot. A program with web
+  // panes gives the engine's factory; one without links no engine and gives none.
+  explicit TGtkBackend(TWebViewFactory webViews = nullptr);
   ~TGtkBackend() override;
   TGtkBackend(const TGtkBackend&) = delete;
   TGtkBackend& operator=(const TGtkBackend&) = delete;
 
-  // The one backend of the program, or null before it is made.
-  static TGtkBackend* Instance();
-
   std::unique_ptr<IWindow> CreateWindow(TForm& form) override;
+  // The engine of a pane on one of the windows, or null when the program gave no factory.
+  std::unique_ptr<IWebView> CreateWebView(TWebBrowser& pane, TWebViewEvents events);
   uint64_t TickCount() override;
   void WaitForEvents(int timeoutMs) override;
   void Wake() override;
@@ -59,6 +64,7 @@ public:
   void ForgetHandle(HWND hwnd);
 
 private:
+  TWebViewFactory web_views_;
   std::unordered_map<HWND, GtkWidget*> widgets_;
   HWND next_handle_ = HWND(1) << 32;
 };

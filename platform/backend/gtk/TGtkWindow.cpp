@@ -2,6 +2,7 @@
 
 // The form library first: Xlib's headers define macros (KeyPress, None, Status) that clash with it.
 #include "platform/ui/TForm.h"
+#include "platform/ui/TWebBrowser.h"
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -366,6 +367,10 @@ void TGtkWindow::RequestPaint() { backend_.Wake(); }
 void TGtkWindow::SetPointerCapture(bool) {}
 
 void* TGtkWindow::NativeContainer() { return fixed_; }
+
+std::unique_ptr<IWebView> TGtkWindow::CreateWebView(TWebBrowser& pane, TWebViewEvents events) {
+  return backend_.CreateWebView(pane, std::move(events));
+}
 
 void TGtkWindow::ShapeNativeInput() {
   GdkWindow* gw = gtk_widget_get_window(fixed_);

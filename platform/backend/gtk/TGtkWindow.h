@@ -39,6 +39,7 @@ public:
   void RequestPaint() override;
   void SetPointerCapture(bool capture) override;
   void* NativeContainer() override;
+  std::unique_ptr<IWebView> CreateWebView(TWebBrowser& pane, TWebViewEvents events) override;
 
   GtkWidget* Widget() const { return window_; }
   GtkWidget* Content() const { return area_; }

@@ -1,16 +1,6 @@
 #include "platform/backend/headless/TFakeWebView.h"
 
-namespace {
-TFakeWebView* g_last = nullptr;
-} // namespace
-
-TFakeWebView::TFakeWebView(TWebViewEvents events) : events_(std::move(events)) { g_last = this; }
-
-TFakeWebView::~TFakeWebView() {
-  if (g_last == this) g_last = nullptr;
-}
-
-TFakeWebView* TFakeWebView::Last() { return g_last; }
+TFakeWebView::TFakeWebView(TWebViewEvents events) : events_(std::move(events)) {}
 
 void TFakeWebView::Navigate(const std::string& url) {
   calls.push_back("Navigate " + url);

@@ -16,12 +16,9 @@ public:
   static constexpr HWND kDocumentHandle = HWND(0x7E000002);
 
   explicit TFakeWebView(TWebViewEvents events);
-  ~TFakeWebView() override;
+  ~TFakeWebView() override = default;
   TFakeWebView(const TFakeWebView&) = delete;
   TFakeWebView& operator=(const TFakeWebView&) = delete;
-
-  // The fake made last that still exists, or null.
-  static TFakeWebView* Last();
 
   // Navigate also makes the address the location, as a load would; Stop ends Busy.
   void Navigate(const std::string& url) override;
@@ -60,5 +57,6 @@ private:
   TWebViewEvents events_;
 };
 
-// A factory for TWebBrowser::SetFactory; *created, when given, is set to each fake it makes.
+// A factory for THeadlessBackend::SetWebViewFactory; *created, when given, is set to each fake it
+// makes.
 TWebViewFactory MakeFakeWebViewFactory(TFakeWebView** created = nullptr);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/TScopeGuard.h"
+#include "platform/backend/headless/TFakeWebView.h"
 #include "platform/ui/TForm.h"
 
 namespace {
@@ -24,7 +25,7 @@ constexpr intptr_t kAltContext = intptr_t(1) << 29;
 
 } // namespace
 
-THeadlessBackend::THeadlessBackend() = default;
+THeadlessBackend::THeadlessBackend() : web_views_(MakeFakeWebViewFactory()) {}
 
 THeadlessBackend::~THeadlessBackend() = default;
 

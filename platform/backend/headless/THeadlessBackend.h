@@ -7,6 +7,7 @@
 #include "platform/backend/headless/THeadlessWindow.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/TControl.h"
+#include "platform/ui/TWebBrowser.h"
 
 // The backend the tests run on: windows in memory, a virtual clock that only the test moves, and
 // input that the test scripts. Input goes through the application's queue, as a user's would:
@@ -44,6 +45,9 @@ public:
   // Empty: the whole screen.
   void SetWorkArea(const TRect& area) { work_area_ = area; }
   void SetCursorPos(TPoint screen) { cursor_ = screen; }
+  // What makes the engines of web panes: fakes (TFakeWebView) unless a test gives its own, such
+  // as MakeFakeWebViewFactory(&view) to get hold of each fake; null: the program has no web pane.
+  void SetWebViewFactory(TWebViewFactory factory) { web_views_ = std::move(factory); }
 
   // Pointer input at a point in a control's client coordinates (a form's for a form). While a
   // button is held the window that took the press gets everything, as under a pointer grab.
@@ -97,4 +101,5 @@ private:
   int beeps_ = 0;
   bool app_minimized_ = false;
   std::string clipboard_;
+  TWebViewFactory web_views_;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/backend/headless/THeadlessBackend.h"
 #include "platform/ui/TForm.h"
+#include "platform/ui/TWebBrowser.h"
 
 THeadlessWindow::THeadlessWindow(THeadlessBackend& backend, TForm& form, HWND handle)
     : backend_(backend), form_(form), handle_(handle) {
@@ -78,4 +79,8 @@ void THeadlessWindow::PostPlacement(uintptr_t sizeKind) {
   if (sizeKind != SIZE_MINIMIZED) backend_.Post(handle_, WM_MOVE, 0, MakeLParam(bounds_.Left, bounds_.Top));
   backend_.Post(handle_, WM_SIZE, sizeKind,
                 sizeKind == SIZE_MINIMIZED ? 0 : MakeLParam(bounds_.Width(), bounds_.Height()));
+}
+
+std::unique_ptr<IWebView> THeadlessWindow::CreateWebView(TWebBrowser& pane, TWebViewEvents events) {
+  return backend_.web_views_ ? backend_.web_views_(pane, std::move(events)) : nullptr;
 }

@@ -33,6 +33,7 @@ public:
   void SetPointerCapture(bool capture) override { pointer_capture_ = capture; }
   void Raise() override { ++raises_; }
   void DragMove() override { ++drag_moves_; }
+  std::unique_ptr<IWebView> CreateWebView(TWebBrowser& pane, TWebViewEvents events) override;
 
   TForm& Form() const { return form_; }
   const TRect& Bounds() const { return bounds_; }

@@ -2,6 +2,7 @@
 
 // The form library first: Xlib's headers define macros (KeyPress, None, Status) that clash with it.
 #include "platform/ui/TForm.h"
+#include "platform/ui/TWebBrowser.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -345,3 +346,5 @@ void TX11Window::HandleEvent(XEvent& event) {
   default: break;
   }
 }
+
+std::unique_ptr<IWebView> TX11Window::CreateWebView(TWebBrowser&, TWebViewEvents) { return nullptr; }

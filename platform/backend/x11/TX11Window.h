@@ -37,6 +37,8 @@ public:
   void SetPointerCapture(bool) override {}
   void Raise() override;
   void DragMove() override;
+  // The keyboard's windows hold no web pane.
+  std::unique_ptr<IWebView> CreateWebView(TWebBrowser& pane, TWebViewEvents events) override;
 
   void HandleEvent(XEvent& event);
 

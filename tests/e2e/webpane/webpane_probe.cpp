@@ -104,9 +104,8 @@ private:
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  TGtkBackend backend;
+  TGtkBackend backend(MakeWebKitViewFactory());
   TApplication app(backend);
-  TWebBrowser::SetFactory(MakeWebKitViewFactory());
   TProbeForm form(argc > 1 ? argv[1] : "");
   app.SetMainForm(&form);
   app.OnMessage = [&](TMsg& msg, bool& handled) { handled = form.Filter(msg); };

@@ -222,11 +222,11 @@ gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer) { return IsInspect
 
 } // namespace
 
-TWebKitView::TWebKitView(TWebBrowser& pane, TWebViewEvents events) : pane_(pane), events_(std::move(events)) {
+TWebKitView::TWebKitView(TGtkBackend& backend, TWebBrowser& pane, TWebViewEvents events)
+    : backend_(backend), pane_(pane), events_(std::move(events)) {
   TForm* form = pane.ParentForm();
-  TGtkBackend* backend = TGtkBackend::Instance();
   GtkWidget* container = form && form->Window() ? static_cast<GtkWidget*>(form->Window()->NativeContainer()) : nullptr;
-  if (!backend || !container || !GTK_IS_FIXED(container))
+  if (!container || !GTK_IS_FIXED(container))
     throw std::logic_error("the web pane needs a form on the GTK backend");
 
   InstallPaneMenuGuard();
@@ -274,7 +274,7 @@ TWebKitView::TWebKitView(TWebBrowser& pane, TWebViewEvents events) : pane_(pane)
   // The form's window may go first; then the widgets go with it.
   g_object_add_weak_pointer(G_OBJECT(box_), reinterpret_cast<gpointer*>(&box_));
   g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
-  backend->FilterNativeInput(GTK_WIDGET(view_));
+  backend_.FilterNativeInput(GTK_WIDGET(view_));
   g_signal_connect(g_network_monitor_get_default(), "network-changed", G_CALLBACK(OnNetworkChanged), this);
 }
 
@@ -358,15 +358,9 @@ bool TWebKitView::WindowActive() const {
   return top && GTK_IS_WINDOW(top) && gtk_window_is_active(GTK_WINDOW(top));
 }
 
-HWND TWebKitView::Handle() const {
-  TGtkBackend* backend = TGtkBackend::Instance();
-  return backend && box_ ? backend->HandleForWidget(box_) : 0;
-}
+HWND TWebKitView::Handle() const { return box_ ? backend_.HandleForWidget(box_) : 0; }
 
-bool TWebKitView::IsDescendant(HWND window) const {
-  TGtkBackend* backend = TGtkBackend::Instance();
-  return backend && box_ && window && backend->IsChild(Handle(), window);
-}
+bool TWebKitView::IsDescendant(HWND window) const { return box_ && window && backend_.IsChild(Handle(), window); }
 
 void TWebKitView::SetBounds(const TRect& formRect) {
   if (!box_) return;
@@ -426,8 +420,8 @@ void TWebKitView::ProcessEnded() {
   if (events_.ProcessCrashed) events_.ProcessCrashed();
 }
 
-TWebViewFactory MakeWebKitViewFactory() {
-  return [](TWebBrowser& pane, TWebViewEvents events) -> std::unique_ptr<IWebView> {
-    return std::make_unique<TWebKitView>(pane, std::move(events));
+TGtkBackend::TWebViewFactory MakeWebKitViewFactory() {
+  return [](TGtkBackend& backend, TWebBrowser& pane, TWebViewEvents events) -> std::unique_ptr<IWebView> {
+    return std::make_unique<TWebKitView>(backend, pane, std::move(events));
   };
 }

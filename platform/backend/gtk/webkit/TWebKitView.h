@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/backend/gtk/TGtkBackend.h"
 #include "platform/ui/TWebBrowser.h"
 
 typedef struct _GtkWidget GtkWidget;
@@ -29,7 +30,9 @@ typedef struct _WebKitUserContentManager WebKitUserContentManager;
 // usable raises NetworkAvailable.
 class TWebKitView : public IWebView {
 public:
-  TWebKitView(TWebBrowser& pane, TWebViewEvents events);
+  // backend: the one that made the pane's form window; it names the view's widgets and filters
+  // their input.
+  TWebKitView(TGtkBackend& backend, TWebBrowser& pane, TWebViewEvents events);
   ~TWebKitView() override;
   TWebKitView(const TWebKitView&) = delete;
   TWebKitView& operator=(const TWebKitView&) = delete;
@@ -63,6 +66,7 @@ public:
   void ProcessEnded();
 
 private:
+  TGtkBackend& backend_;
   TWebBrowser& pane_;
   TWebViewEvents events_;
   GtkWidget* box_ = nullptr;                    // the pane's own window
@@ -77,5 +81,5 @@ private:
   std::string error_uri_;  // the address whose local page is on its way
 };
 
-// The factory main() installs with TWebBrowser::SetFactory.
-TWebViewFactory MakeWebKitViewFactory();
+// The factory main() gives the GTK backend of a program with web panes.
+TGtkBackend::TWebViewFactory MakeWebKitViewFactory();
