@@ -103,6 +103,18 @@ TEST_F(EscapeTest, TheScriptDialogsOfThePageOpenNoMenu) {
   ASSERT_TRUE(WaitForReport("dialog=open"));
   ASSERT_TRUE(WaitUntil([&] { return (x_.PixelAt(field.X, field.Y) & 0xFFFFFF) == 0xFFFFFF; }, 10000))
       << "the prompt did not show";
+  // The field takes keys once it shows the focus, a blue frame; the keys before go to the page.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        for (int y = field.Y - 30; y <= field.Y + 30; ++y) {
+          const uint32_t p = x_.PixelAt(field.X, y);
+          const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+          if (b > r + 80 && b > g + 30) return true;
+        }
+        return false;
+      },
+      10000))
+      << "the prompt's field has no focus";
 
   // The right button on the dialog's title, its text and its field, then the menu key in the
   // field. The answer typed after them reaches the field only if no menu took the keys.
