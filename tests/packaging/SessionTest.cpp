@@ -212,7 +212,15 @@ TEST_F(SessionTest, TheInstalledKioskIsStartedAgainAfterACrashAndEndsTheSessionW
   ASSERT_GT(first, 0);
 
   kill(first, SIGKILL);
-  ASSERT_TRUE(WaitUntil([&] { return Tovira() != 0 && Tovira() != first; }, 10000)) << "not started again";
+  // One look at the processes a time: the ended one may still be there for a first look and gone
+  // for a second.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const pid_t now = Tovira();
+        return now != 0 && now != first;
+      },
+      10000))
+      << "not started again";
   ASSERT_NE(x_.FindWindowByName(kCaption, 20000), 0u);
 
   // Closed as the operator or the system closes it: exit status 0, and the session ends. (A pid of
