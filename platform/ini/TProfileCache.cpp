@@ -2,6 +2,7 @@
 
 #include "platform/ini/TAtomicFile.h"
 
+#include <chrono>
 #include <linux/magic.h>
 
 namespace {
@@ -33,11 +34,9 @@ TProfileCache& TProfileCache::Instance() {
   return cache;
 }
 
-long long TProfileCache::CoarseNow() {
-  // The coarse clock is cheap to read, and fine enough to notice the clock set back.
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME_COARSE, &now);
-  return Ns(now);
+long long TProfileCache::NowNs() const {
+  const auto now = clock_ ? clock_->SystemNow() : std::chrono::system_clock::now();
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
 }
 
 bool TProfileCache::SameFile(const struct stat& a, const struct stat& b) {
@@ -47,8 +46,8 @@ bool TProfileCache::SameFile(const struct stat& a, const struct stat& b) {
 
 // A change made after before gets a change time later than before - kMarginNs, so it cannot keep
 // the times of a file that was last changed earlier than that.
-bool TProfileCache::Trusted(const struct stat& status, long fsType, const timespec& before) {
-  const long long limit = Ns(before) - kMarginNs;
+bool TProfileCache::Trusted(const struct stat& status, long fsType, long long before) {
+  const long long limit = before - kMarginNs;
   return LocalFileSystem(fsType) && Ns(status.st_mtim) < limit && Ns(status.st_ctim) < limit;
 }
 
@@ -62,7 +61,7 @@ std::shared_ptr<const TProfileFile> TProfileCache::Load(const char* name) {
     std::lock_guard lock(lock_);
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
       if (it->name != name) continue;
-      if (SameFile(it->status, now) && CoarseNow() >= it->readAt) {
+      if (SameFile(it->status, now) && NowNs() >= it->readAt) {
         entries_.splice(entries_.begin(), entries_, it);
         return it->profile;
       }
@@ -70,15 +69,13 @@ std::shared_ptr<const TProfileFile> TProfileCache::Load(const char* name) {
       break;
     }
   }
-  timespec before{};
-  clock_gettime(CLOCK_REALTIME, &before);
-  const long long readAt = CoarseNow();
+  const long long readAt = NowNs();
   std::string text;
   struct stat status;
   struct statfs fs;
   const bool read = TAtomicFile(name, TAtomicFile::TUse::Read).Read(text, &status, &fs);
   auto profile = std::make_shared<const TProfileFile>(std::move(text));
-  if (exact && read && Trusted(status, long(fs.f_type), before)) {
+  if (exact && read && Trusted(status, long(fs.f_type), readAt)) {
     std::lock_guard lock(lock_);
     std::erase_if(entries_, [&](const TEntry& e) { return e.name == name; });
     entries_.push_front({name, status, readAt, profile});

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ini/TProfileFile.h"
+#include "platform/sys/IClock.h"
 
 #include <ctime>
 #include <list>
@@ -17,6 +18,9 @@
 // the status is never stale), and the system clock not set back since.
 class TProfileCache {
 public:
+  // Reads the time from clock, or from the system's clock without one.
+  explicit TProfileCache(IClock* clock = nullptr) : clock_(clock) {}
+
   // The file behind name, parsed; an empty one when it is missing or cannot be read.
   std::shared_ptr<const TProfileFile> Load(const char* name);
   // Drops what is kept for name; writes call it.
@@ -28,14 +32,15 @@ private:
   struct TEntry {
     std::string name;
     struct stat status;
-    long long readAt; // the coarse clock when it was read
+    long long readAt; // the clock when it was read
     std::shared_ptr<const TProfileFile> profile;
   };
 
   static bool SameFile(const struct stat& a, const struct stat& b);
-  static bool Trusted(const struct stat& status, long fsType, const timespec& before);
-  static long long CoarseNow();
+  static bool Trusted(const struct stat& status, long fsType, long long before);
+  long long NowNs() const;
 
+  IClock* clock_;
   std::mutex lock_;
   std::list<TEntry> entries_; // most recently read first
 };

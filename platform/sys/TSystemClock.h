@@ -5,4 +5,5 @@
 class TSystemClock : public IClock {
 public:
   TDateTime Now() override;
+  std::chrono::system_clock::time_point SystemNow() override { return std::chrono::system_clock::now(); }
 };

@@ -1,16 +1,21 @@
 // The profile functions keep a parsed copy of a file that has been left alone for a while; every
 // kind of change to such a file must still be seen by the next read.
 #include "platform/ini/Profile.h"
+#include "platform/ini/TProfileCache.h"
+#include "platform/sys/TSystemClock.h"
+#include "platform/sys/fakes/TFakeClock.h"
 #include "TTempFolder.h"
 
-#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace {
+
+std::string ReadA(TProfileCache& cache, const std::string& file) {
+  return std::string(cache.Load(file.c_str())->Value("Common", "A").value_or(""));
+}
 
 std::string ReadA(const std::string& file) {
   char buf[64];
@@ -61,16 +66,19 @@ TEST(ProfileCache, SeesEveryChangeOfASettledFile) {
   unlink(path("link.dat").c_str());
   folder.Write("target", "[Common]\r\nA=1\r\n");
   symlink("target", path("link.dat").c_str());
-  // Only a file left alone for two seconds is kept.
-  std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+  // Only a file left alone for two seconds is kept: the cache's clock is a few seconds ahead.
+  TFakeClock clock;
+  clock.Set(TSystemClock().Now());
+  clock.AdvanceSeconds(3);
+  TProfileCache cache(&clock);
 
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string file = folder.Path(c.name);
-    ASSERT_EQ(ReadA(file), "1");
-    ASSERT_EQ(ReadA(file), "1");
+    ASSERT_EQ(ReadA(cache, file), "1");
+    ASSERT_EQ(ReadA(cache, file), "1");
     c.change();
-    EXPECT_EQ(ReadA(file), c.name == "removed.dat" ? "" : "2");
+    EXPECT_EQ(ReadA(cache, file), c.name == "removed.dat" ? "" : "2");
   }
 }
 

@@ -99,13 +99,7 @@ protected:
     return *session_;
   }
   // The processes the session runs now (Tovira, openbox).
-  std::vector<pid_t> Children() const {
-    std::vector<pid_t> pids;
-    const std::string pid = std::to_string(session_->Pid());
-    std::ifstream in("/proc/" + pid + "/task/" + pid + "/children");
-    for (pid_t child; in >> child;) pids.push_back(child);
-    return pids;
-  }
+  std::vector<pid_t> Children() const { return ChildrenOf(session_->Pid()); }
   // The session's Tovira, by its program file; 0 when it runs none.
   pid_t Tovira() const {
     for (pid_t pid : Children()) {
@@ -239,7 +233,15 @@ TEST_F(SessionTest, TheInstalledKioskIsStartedAgainAfterACrashAndEndsTheSessionW
   ASSERT_GT(first, 0);
 
   kill(first, SIGKILL);
-  ASSERT_TRUE(WaitUntil([&] { return Tovira() != 0 && Tovira() != first; }, 10000)) << "not started again";
+  // One look at the processes a time: the ended one may still be there for a first look and gone
+  // for a second.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const pid_t now = Tovira();
+        return now != 0 && now != first;
+      },
+      10000))
+      << "not started again";
   ASSERT_NE(x_.FindWindowByName(kCaption, 20000), 0u);
 
   // Closed as the operator or the system closes it: exit status 0, and the session ends. (A pid of

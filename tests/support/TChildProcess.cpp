@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <stdexcept>
 #include <thread>
@@ -228,4 +229,12 @@ int RunProcess(const std::vector<std::string>& argv, const std::vector<std::stri
     for (const std::string& l : p.Lines()) *output += l + "\n";
   }
   return status ? *status : p.Stop(0);
+}
+
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+  std::vector<pid_t> pids;
+  const std::string id = std::to_string(pid);
+  std::ifstream in("/proc/" + id + "/task/" + id + "/children");
+  for (pid_t child; in >> child;) pids.push_back(child);
+  return pids;
 }

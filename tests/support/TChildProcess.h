@@ -69,3 +69,7 @@ private:
 // its output is stored in *output when that is given.
 int RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}, int timeoutMs = 30000,
                std::string* output = nullptr);
+
+// The processes that pid started (or that were left to it) and that it has not collected yet,
+// ended ones too, as the kernel lists them for its main thread.
+std::vector<pid_t> ChildrenOf(pid_t pid);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <thread>
 #include <unistd.h>
 
+#include "TChildProcess.h"
 #include "TTempFolder.h"
 #include "WaitUntil.h"
 #include "platform/sys/TLockFileMutex.h"
@@ -75,11 +75,14 @@ TEST_F(PosixProcesses, WinExecLooksInTheProgramsOwnFolderBeforePath) {
   };
   for (const auto& c : cases) {
     unlink(FMark.c_str());
+    const std::vector<pid_t> before = ChildrenOf(getpid());
     FProcesses.WinExec(c.name);
     if (c.says) {
       EXPECT_TRUE(WaitForMark().starts_with(c.says)) << c.name << ": " << FTemp.Read("mark");
     } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      // A program that starts is a child of ours by the time WinExec returns.
+      for (pid_t pid : ChildrenOf(getpid()))
+        EXPECT_NE(std::find(before.begin(), before.end(), pid), before.end()) << c.name << " started " << pid;
       EXPECT_EQ(FTemp.Read("mark"), "") << c.name;
     }
   }

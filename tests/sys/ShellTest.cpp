@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "TChildProcess.h"
@@ -26,16 +28,24 @@ protected:
     FTemp.Write("page.html", "<html><body>kiosk</body></html>\n");
   }
 
-  // What the handler received for the address, or "" when it was not run.
-  std::string Open(const std::string& address, int waitMs = 3000) {
+  // What the handler received for the address, or "" when it was not run. The programs the helper
+  // starts and leaves behind are left to this process, which waits until they have all ended: by
+  // then the handler, had it been run, has written its note.
+  std::string Open(const std::string& address) {
     unlink(FOut.c_str());
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
     TChildProcess child({SYS_HELPER, "shell-open", address},
                         {"HOME=" + FTemp.Path(), "XDG_DATA_HOME=" + FTemp.Path("data"),
                          "XDG_CONFIG_HOME=" + FTemp.Path("config"), "XDG_CONFIG_DIRS=" + FTemp.Path("empty"),
                          "XDG_DATA_DIRS=/usr/share", "XDG_CURRENT_DESKTOP", "DISPLAY",
                          "DBUS_SESSION_BUS_ADDRESS=unix:path=" + FTemp.Path("no-session-bus")});
-    child.Wait(5000);
-    WaitUntil([&] { return FTemp.Read("handled").find('\n') != std::string::npos; }, waitMs);
+    EXPECT_EQ(child.Wait(5000), 0) << address;
+    EXPECT_TRUE(WaitUntil([] {
+      for (pid_t pid : ChildrenOf(getpid())) waitpid(pid, nullptr, WNOHANG);
+      return ChildrenOf(getpid()).empty();
+    })) << "a program the helper started for "
+        << address << " still runs";
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
     std::string got = FTemp.Read("handled");
     return got.empty() ? got : got.substr(0, got.size() - 1);
   }
@@ -54,8 +64,6 @@ TEST_F(GioShell, OpensAddressesWithTheDesktopsDefaultHandler) {
 }
 
 TEST_F(GioShell, AnAddressWithoutHandlerOpensNothingQuietly) {
-  // The handler, had it been run, would have noted the address within this time.
-  const int waitMs = 300;
-  EXPECT_EQ(Open("gopher://example.invalid/", waitMs), "");
-  EXPECT_EQ(Open("", waitMs), "");
+  EXPECT_EQ(Open("gopher://example.invalid/"), "");
+  EXPECT_EQ(Open(""), "");
 }

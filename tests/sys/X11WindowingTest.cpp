@@ -117,13 +117,13 @@ TEST_F(X11Windowing, UnderAWindowManagerItsActiveWindowAndWorkAreaCount) {
 
   windowing.SetForegroundWindow(b);
   XEvent ev{};
-  bool asked = false;
-  for (int waited = 0; waited < 1000 && !asked; waited += 5) {
-    while (!asked && XCheckTypedEvent(FDisplay, ClientMessage, &ev))
-      asked = ev.xclient.message_type == A("_NET_ACTIVE_WINDOW");
-    if (!asked) usleep(5000);
-  }
-  ASSERT_TRUE(asked);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        while (XCheckTypedEvent(FDisplay, ClientMessage, &ev))
+          if (ev.xclient.message_type == A("_NET_ACTIVE_WINDOW")) return true;
+        return false;
+      },
+      1000, 5));
   EXPECT_EQ(ev.xclient.window, b);
   EXPECT_EQ(ev.xclient.data.l[0], 2);
 

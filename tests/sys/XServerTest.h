@@ -11,6 +11,7 @@
 #include <string>
 
 #include "TXvfb.h"
+#include "WaitUntil.h"
 
 // Tests against a private X server, one per test suite, which DISPLAY names while the suite runs,
 // with a connection of their own for each test. The server's fixture installs no X error handler
@@ -57,22 +58,26 @@ protected:
   // The next key event at the focused window as "+text" for a press and "-text" for a release,
   // with the keysym's name for keys that make no text; "" when none comes within the wait.
   std::string NextKey(int waitMs = 1000) {
-    for (int waited = 0; waited < waitMs; waited += 5) {
-      while (XPending(FDisplay)) {
-        XEvent ev;
-        XNextEvent(FDisplay, &ev);
-        if (ev.type == MappingNotify) XRefreshKeyboardMapping(&ev.xmapping);
-        if (ev.type != KeyPress && ev.type != KeyRelease) continue;
-        KeySym sym = NoSymbol;
-        char text[16] = {};
-        int n = XLookupString(&ev.xkey, text, sizeof text - 1, &sym, nullptr);
-        const char* name = XKeysymToString(sym);
-        std::string shown = n > 0 && text[0] >= ' ' ? std::string(text, size_t(n)) : name ? name : "?";
-        return (ev.type == KeyPress ? "+" : "-") + shown;
-      }
-      usleep(5000);
-    }
-    return "";
+    std::string key;
+    WaitUntil(
+        [&] {
+          while (XPending(FDisplay)) {
+            XEvent ev;
+            XNextEvent(FDisplay, &ev);
+            if (ev.type == MappingNotify) XRefreshKeyboardMapping(&ev.xmapping);
+            if (ev.type != KeyPress && ev.type != KeyRelease) continue;
+            KeySym sym = NoSymbol;
+            char text[16] = {};
+            int n = XLookupString(&ev.xkey, text, sizeof text - 1, &sym, nullptr);
+            const char* name = XKeysymToString(sym);
+            std::string shown = n > 0 && text[0] >= ' ' ? std::string(text, size_t(n)) : name ? name : "?";
+            key = (ev.type == KeyPress ? "+" : "-") + shown;
+            return true;
+          }
+          return false;
+        },
+        waitMs, 5);
+    return key;
   }
 
   static inline std::unique_ptr<TXvfb> FServer;

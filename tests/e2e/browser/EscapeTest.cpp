@@ -103,6 +103,18 @@ TEST_F(EscapeTest, TheScriptDialogsOfThePageOpenNoMenu) {
   ASSERT_TRUE(WaitForReport("dialog=open"));
   ASSERT_TRUE(WaitUntil([&] { return (x_.PixelAt(field.X, field.Y) & 0xFFFFFF) == 0xFFFFFF; }, 10000))
       << "the prompt did not show";
+  // The field takes keys once it shows the focus, a blue frame; the keys before go to the page.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        for (int y = field.Y - 30; y <= field.Y + 30; ++y) {
+          const uint32_t p = x_.PixelAt(field.X, y);
+          const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+          if (b > r + 80 && b > g + 30) return true;
+        }
+        return false;
+      },
+      10000))
+      << "the prompt's field has no focus";
 
   // The right button on the dialog's title, its text and its field, then the menu key in the
   // field. The answer typed after them reaches the field only if no menu took the keys.
@@ -128,9 +140,20 @@ TEST_F(EscapeTest, TheColourChooserAndPrintingOpenNoWindowButTheDropDownListWork
   Touch(InPage(40 + 100, 280 + 30)); // window.print()
   ASSERT_TRUE(WaitForReport("printed=1"));
 
-  // The list opens as a menu of its own; a choice closes it again.
+  // The list opens as a menu of its own; a choice closes it again. The toolkit takes the keys for
+  // the menu before it shows it, with a window of its own off the screen.
   Touch(InPage(40 + 100, 200 + 30));
-  ASSERT_TRUE(WaitUntil([&] { return RootChildren().size() > before.size(); }, 10000)) << "the list did not open";
+  const TRect screen{0, 0, x_.Width(), x_.Height()};
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        for (XWindow w : RootChildren())
+          if (std::find(before.begin(), before.end(), w) == before.end() &&
+              !x_.WindowGeometry(w).Intersect(screen).IsEmpty())
+            return true;
+        return false;
+      },
+      10000))
+      << "the list did not open";
   ASSERT_TRUE(x_.Key(XK_Down));
   ASSERT_TRUE(x_.Key(XK_Return));
   const std::optional<std::string> choice = WaitForReport("choice=");

@@ -5,7 +5,6 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
-#include <thread>
 
 namespace {
 
@@ -49,7 +48,10 @@ TEST_F(KioskTest, PagesThatAskForANewWindowGetTheLinkInThePaneInstead) {
   Touch(InPage(40 + 100, 240 + 30));
   EXPECT_TRUE(WaitForReport("target=focus")) << "the focused link did not open in the pane";
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // A load the kiosk starts after it: a window or a load of the script's address would have come
+  // before.
+  Touch(BarPoint(16 + 40, 4 + 25)); // 首页
+  ASSERT_TRUE(WaitForReport("loaded=links"));
   EXPECT_EQ(RootChildren().size(), windows) << "a window opened";
   const std::vector<std::string> lines = ServerLines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "get /popup.html"), 0) << "the address the script asked for loaded";
@@ -85,15 +87,16 @@ TEST_F(KioskTest, ARightClickAndTheMenuKeyInThePageOpenNoMenu) {
   x_.Click(middle.X, middle.Y, 3);
   x_.Click(middle.X, middle.Y, 1);
   ASSERT_TRUE(WaitForReport("event=mouseup&button=0"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(pageEvents(), (std::vector<std::string>{"event=mousedown&button=0", "event=mouseup&button=0"}));
   EXPECT_EQ(RootChildren(), before) << "a menu window opened after the right click";
 
   // The menu key reaches the page, which may see the context-menu event it makes, but the
-  // engine shows no menu for it.
+  // engine shows no menu for it. The engine takes keys one after the other: once the page has the
+  // next key, a menu would have opened, and would have taken that key.
   ASSERT_TRUE(x_.Key(XK_Menu));
   EXPECT_TRUE(WaitForReport("event=keydown&key=ContextMenu")) << "the menu key did not reach the page";
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(x_.Key(XK_a));
+  EXPECT_TRUE(WaitForReport("event=keydown&key=a")) << "the key after the menu key did not reach the page";
   EXPECT_EQ(RootChildren(), before) << "a menu window opened after the menu key";
   RecordProperty("page events", ::testing::PrintToString(pageEvents()));
 }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -21,6 +22,21 @@ using Clock = std::chrono::steady_clock;
 TPoint InPage(int x, int y) { return {10 + x, 10 + y}; }
 
 double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// The connections that the process's network namespace tried and that never came about (refused,
+// for a loopback port nothing listens on), as the kernel counts them.
+long long FailedConnections(int pid) {
+  std::ifstream snmp("/proc/" + std::to_string(pid) + "/net/snmp");
+  std::string names, values;
+  while (std::getline(snmp, names) && std::getline(snmp, values)) {
+    if (!names.starts_with("Tcp:")) continue;
+    std::istringstream n(names), v(values);
+    std::string name, value;
+    while (n >> name && v >> value)
+      if (name == "AttemptFails") return std::stoll(value);
+  }
+  return -1;
+}
 
 // A loopback port that refuses connections: bound, so no one else takes it, but not listening.
 // Released, a page server can listen on it.
@@ -104,6 +120,16 @@ protected:
 
   void TouchReturn() { Touch(BarPoint(112 + 40, 4 + 25)); }
   void TouchRefresh() { Touch(BarPoint(208 + 40, 4 + 25)); }
+  // A refresh while nothing listens at the address: its connection is refused. Other programs in
+  // the same network may fail connections too; then the wait is shorter, and the test checks less
+  // than it might, but never fails for it.
+  void TouchRefreshAndWaitForTheTryToFail() {
+    const long long failed = FailedConnections(Kiosk().Pid());
+    ASSERT_GE(failed, 0) << "no count of failed connections";
+    TouchRefresh();
+    ASSERT_TRUE(WaitUntil([&] { return FailedConnections(Kiosk().Pid()) > failed; }, 10000))
+        << "refresh did not try the address";
+  }
 };
 
 } // namespace
@@ -118,11 +144,8 @@ TEST_F(RecoveryTest, AnAddressThatRefusesShowsTheKiosksPageAndLoadsByItselfOnceI
 
   Touch(InPage(40 + 100, 40 + 30));
   ASSERT_TRUE(WaitUntil([&] { return ShowsTheKiosksPage(); }, 10000)) << "the kiosk's page did not show";
-  // A try that fails again (the server is still down) shows the kiosk's page again. The pause only
-  // gives the try time to fail: a slower one would succeed later, and the test would check less,
-  // never fail for it.
-  TouchRefresh();
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  // A try that fails again (the server is still down) shows the kiosk's page again.
+  ASSERT_NO_FATAL_FAILURE(TouchRefreshAndWaitForTheTryToFail());
   const std::unique_ptr<TChildProcess> server = ServeOn(port);
   const Clock::time_point up = Clock::now();
   ASSERT_TRUE(server->WaitForLine("report loaded=scroll", 20000)) << "the address was not tried again";
@@ -165,13 +188,8 @@ TEST_F(RecoveryTest, TheNetworkComingBackTriesTheAddressAtOnce) {
   ASSERT_NE(StartKiosk({}, network.Launcher()), 0u);
   ASSERT_TRUE(WaitUntil([&] { return ShowsTheKiosksPage(); }, 10000)) << "the kiosk's page did not show";
 
-  // Two more tries that fail put the kiosk's own next one 20 s away. The pauses only give each try
-  // time to fail: a slower one would load the page itself, and the test would check less, never
-  // fail for it.
-  for (int i = 0; i < 2; ++i) {
-    TouchRefresh();
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-  }
+  // Two more tries that fail put the kiosk's own next one 20 s away.
+  for (int i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(TouchRefreshAndWaitForTheTryToFail());
   TChildProcess server(network.Inside({PAGE_SERVER, PAGES_DIR, "8080"}));
   ASSERT_TRUE(server.WaitForPrefix("port ", 10000));
   const Clock::time_point back = Clock::now();

@@ -2,17 +2,15 @@
 // manager, and a second start leaves it alone.
 #include "KioskFixture.h"
 
-#include <thread>
-
 namespace {
 
 // A plain X client window that asks to be mapped on top of everything else, as any other
 // program's window would.
 class TOtherWindow {
 public:
-  TOtherWindow(Display* dpy, const TRect& r) : dpy_(dpy) {
+  TOtherWindow(Display* dpy, const TRect& r, unsigned long rgb = 0xFF00FF) : dpy_(dpy) {
     XSetWindowAttributes a{};
-    a.background_pixel = 0xFF00FF;
+    a.background_pixel = rgb;
     w_ = XCreateWindow(dpy, DefaultRootWindow(dpy), r.Left, r.Top, unsigned(r.Width()), unsigned(r.Height()), 0,
                        CopyFromParent, InputOutput, CopyFromParent, CWBackPixel, &a);
     XStoreName(dpy, w_, "other program");
@@ -54,9 +52,12 @@ protected:
   void ExpectStaysAboveLaterWindows() {
     TOtherWindow other(x_.Connection(), {300, 200, 500, 400});
     ASSERT_TRUE(WaitUntil([&] { return x_.WindowViewable(other.Window()); }, 5000));
-    // Magenta is the other window's; the kiosk shows no such colour there.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The manager maps a window that comes later only when it is done with the first.
+    TOtherWindow later(x_.Connection(), {300, 200, 500, 400}, 0x00FFFF);
+    ASSERT_TRUE(WaitUntil([&] { return x_.WindowViewable(later.Window()); }, 5000));
+    // Magenta and cyan are the other windows'; the kiosk shows no such colour there.
     EXPECT_NE(x_.PixelAt(400, 300), 0xFF00FFu) << "another program's window came over the kiosk";
+    EXPECT_NE(x_.PixelAt(400, 300), 0x00FFFFu) << "another program's window came over the kiosk";
   }
 
   bool IsAncestor(XWindow ancestor, XWindow w) const {

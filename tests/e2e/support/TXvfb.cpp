@@ -115,7 +115,27 @@ bool TXvfb::StartWindowManager(int timeoutMs) {
   if (!wm_)
     wm_ = std::make_unique<TChildProcess>(std::vector<std::string>{"openbox", "--sm-disable"}, Environment(),
                                           TChildProcess::TOptions{.captureOutput = false});
-  return WaitUntil([&] { return HasWindowManager() || !wm_->Running(); }, timeoutMs) && HasWindowManager();
+  if (!WaitUntil([&] { return HasWindowManager() || !wm_->Running(); }, timeoutMs) || !HasWindowManager()) return false;
+  // The manager announces itself before it has read its configuration and taken over the windows
+  // there are, and a window asked to be shown in that time is never shown. A window it frames is
+  // one it handles in its own loop, as it will the test's; the probe asks again until then.
+  TXErrorTrap trap(dpy_);
+  const Window root = DefaultRootWindow(dpy_);
+  const Window probe = XCreateSimpleWindow(dpy_, root, 0, 0, 1, 1, 0, 0, 0);
+  const bool framed = WaitUntil(
+      [&] {
+        Window r = 0, parent = 0, *children = nullptr;
+        unsigned n = 0;
+        if (XQueryTree(dpy_, probe, &r, &parent, &children, &n) && children) XFree(children);
+        if (parent != root && parent != 0 && WindowViewable(probe)) return true;
+        XMapWindow(dpy_, probe);
+        XSync(dpy_, False);
+        return false;
+      },
+      timeoutMs, 100);
+  XDestroyWindow(dpy_, probe);
+  XSync(dpy_, False);
+  return framed;
 }
 
 bool TXvfb::HasWindowManager() const {
@@ -160,6 +180,9 @@ bool TXvfb::PointerGrabbed() const {
 
 void TXvfb::Drag(int fromX, int fromY, int toX, int toY, unsigned button, int steps) {
   Move(fromX, fromY);
+  // A window manager may still hold the pointer for what came before (a window it has just
+  // focused); a press it takes in the meantime never reaches the window.
+  WaitUntil([&] { return !PointerGrabbed(); }, 2000, 5);
   Press(button);
   for (int i = 1; i <= steps; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(15));

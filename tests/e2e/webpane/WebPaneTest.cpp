@@ -14,7 +14,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "ProcessTree.h"
 #include "TChildProcess.h"
@@ -28,7 +27,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
 using WebPaneLayout::OnScreen;
 
 constexpr int kStartMs = 30000; // the first page, with the engine's processes starting
@@ -38,9 +36,12 @@ const char* const kStyle =
     "<style>html,body{margin:0;background:#0ac81e;height:3000px}"
     "a,input{position:absolute;display:block;left:20px;width:200px;height:40px;background:#fff}</style>";
 
+// Every page reports where it has scrolled to through its title.
 std::string Page(const std::string& title, const std::string& body) {
   return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title>" + kStyle + "</head><body>" +
-         body + "</body></html>";
+         body +
+         "<script>window.addEventListener('scroll', () => { document.title = 'scrolled ' + Math.round(scrollY); });"
+         "</script></body></html>";
 }
 
 // A 1 x 1 picture.
@@ -72,32 +73,28 @@ protected:
     };
     server_.Add(
         "/index.html",
-        html(Page(
-            "index",
-            "<a id=\"blank\" href=\"target.html\" target=\"_blank\" style=\"top:20px\">blank</a>"
-            "<a id=\"scripted\" href=\"linked.html\" onclick=\"window.open('popup.html');return false\" "
-            "style=\"top:100px\">scripted</a>"
-            "<a href=\"file.bin\" style=\"top:180px\">binary</a>"
-            "<a href=\"attach.txt\" style=\"top:260px\">attachment</a>"
-            "<input type=\"file\" style=\"top:340px\">"
-            "<a href=\"note.txt\" download style=\"top:420px\">save</a>"
-            "<script>"
-            "document.addEventListener('mousedown', e => { if (e.button === 2) document.title = 'page saw right "
-            "button'; });"
-            "window.addEventListener('scroll', () => { document.title = 'scrolled ' + Math.round(window.scrollY); });"
-            "</script>")));
+        html(Page("index",
+                  "<a id=\"blank\" href=\"target.html\" target=\"_blank\" style=\"top:20px\">blank</a>"
+                  "<a id=\"scripted\" href=\"linked.html\" onclick=\"window.open('popup.html');return false\" "
+                  "style=\"top:100px\">scripted</a>"
+                  "<a href=\"file.bin\" style=\"top:180px\">binary</a>"
+                  "<a href=\"attach.txt\" style=\"top:260px\">attachment</a>"
+                  "<input type=\"file\" style=\"top:340px\">"
+                  "<a href=\"note.txt\" download style=\"top:420px\">save</a>"
+                  "<script>"
+                  "document.addEventListener('mousedown', e => { if (e.button === 2) document.title = 'page saw right "
+                  "button'; });"
+                  "</script>")));
     server_.Add(
         "/keys.html",
-        html(Page(
-            "keys",
-            "<a id=\"focused\" href=\"linked.html\" style=\"top:20px\">focused</a>"
-            "<a href=\"target.html\" target=\"_blank\" onmousedown=\"event.preventDefault()\" "
-            "style=\"top:100px\">keeps the focus away</a>"
-            "<script>"
-            "window.addEventListener('load', () => document.getElementById('focused').focus());"
-            "window.addEventListener('scroll', () => { document.title = 'scrolled ' + Math.round(window.scrollY); });"
-            "document.addEventListener('keydown', e => { if (e.key === 'o') window.open('popup.html'); });"
-            "</script>")));
+        html(Page("keys",
+                  "<a id=\"focused\" href=\"linked.html\" style=\"top:20px\">focused</a>"
+                  "<a href=\"target.html\" target=\"_blank\" onmousedown=\"event.preventDefault()\" "
+                  "style=\"top:100px\">keeps the focus away</a>"
+                  "<script>"
+                  "window.addEventListener('load', () => document.getElementById('focused').focus());"
+                  "document.addEventListener('keydown', e => { if (e.key === 'o') window.open('popup.html'); });"
+                  "</script>")));
     server_.Add(
         "/permissions.html",
         html(Page("permissions", "<script>"
@@ -167,6 +164,15 @@ protected:
     return mapped;
   }
 
+  // A key that scrolls the page, and the page's report of it: the engine takes keys one after the
+  // other, so whatever the page or the pane did for an earlier key or touch has been done by then.
+  // A menu or dialog that opened would have taken the key.
+  void RoundTripThroughThePage() {
+    ASSERT_TRUE(WaitUntil([&] { return xvfb_.FocusIsIn(window_); }, kStepMs)) << "the window has no focus";
+    ASSERT_TRUE(xvfb_.Key(XK_Down));
+    ASSERT_TRUE(Expect("title scrolled ", kStepMs)) << "the key did not reach the page";
+  }
+
   void Click(TPoint p, unsigned button = 1) { xvfb_.Click(p.X, p.Y, button); }
   void CheckKeysReachThePage();
 
@@ -218,7 +224,9 @@ TEST_F(WebPaneTest, TellsHtmlDocumentsFromOthers) {
   // A failed load completes no document: its handler shows a page in its place.
   StartProbe(unreachable);
   EXPECT_TRUE(Expect("failed " + unreachable + " error=2", kStartMs)) << "not reported as refused (2)";
-  std::this_thread::sleep_for(1s);
+  // Two loads end: the failed one, then that of the page the handler shows in its place.
+  EXPECT_TRUE(Expect("finished", kStepMs));
+  EXPECT_TRUE(Expect("finished", kStepMs));
   EXPECT_EQ(CountLines("complete " + unreachable + " html=0"), 0);
 }
 
@@ -231,7 +239,7 @@ TEST_F(WebPaneTest, RightButtonInThePageIsDroppedAndNoMenuOpens) {
   EXPECT_TRUE(Expect("message 0205 inside=1", kStepMs));
   // The menu key asks the engine for its menu without any button.
   xvfb_.Key(XK_Menu);
-  std::this_thread::sleep_for(1s);
+  ASSERT_NO_FATAL_FAILURE(RoundTripThroughThePage());
   EXPECT_EQ(MappedWindows(), before);
   EXPECT_EQ(CountLines("title page saw right button"), 0);
 
@@ -252,7 +260,7 @@ TEST_F(WebPaneTest, LinkToANewWindowOpensInThePaneOnce) {
   ASSERT_TRUE(request);
   EXPECT_EQ(*request, "newwindow " + server_.Url("/target.html") + " href=" + server_.Url("/target.html"));
   EXPECT_TRUE(Expect("complete " + server_.Url("/target.html") + " html=1", kStepMs));
-  std::this_thread::sleep_for(500ms);
+  ASSERT_NO_FATAL_FAILURE(RoundTripThroughThePage());
   EXPECT_EQ(CountLines("newwindow "), 1);
   EXPECT_EQ(MappedWindows(), before);
 }
@@ -276,7 +284,7 @@ TEST_F(WebPaneTest, ScriptOpeningAWindowFromALinkOpensTheLink) {
   ASSERT_TRUE(request);
   EXPECT_EQ(*request, "newwindow " + server_.Url("/popup.html") + " href=" + server_.Url("/linked.html"));
   EXPECT_TRUE(Expect("complete " + server_.Url("/linked.html") + " html=1", kStepMs));
-  std::this_thread::sleep_for(500ms);
+  ASSERT_NO_FATAL_FAILURE(RoundTripThroughThePage());
   EXPECT_EQ(CountLines("newwindow "), 1);
   EXPECT_EQ(MappedWindows(), before);
   auto asked = server_.Requests();
@@ -331,7 +339,7 @@ TEST_F(WebPaneTest, DownloadsAndFileChoosersAreRefused) {
     EXPECT_TRUE(requested);
   }
   Click(OnScreen(120, 360)); // the file input
-  std::this_thread::sleep_for(1500ms);
+  ASSERT_NO_FATAL_FAILURE(RoundTripThroughThePage());
   EXPECT_FALSE(AnyFileNamed("file.bin"));
   EXPECT_FALSE(AnyFileNamed("attach"));
   EXPECT_FALSE(AnyFileNamed("note"));

@@ -11,6 +11,8 @@
 //   crashed                           the page's process ended; the pane goes back to the start
 //   failed <url> error=<n>            a load failed (n: its TLoadError); the pane shows a page of
 //                                     its own in its place
+//   finished                          the engine finished a load, whatever became of it; the lines
+//                                     the pane printed for that load come before
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
@@ -66,12 +68,19 @@ public:
   void Start() {
     Show();
     pane.Navigate(start_);
-    if (auto* view = dynamic_cast<TWebKitView*>(pane.View()))
+    if (auto* view = dynamic_cast<TWebKitView*>(pane.View())) {
       g_signal_connect(view->WebView(), "notify::title", G_CALLBACK(+[](WebKitWebView* v, GParamSpec*, gpointer) {
                          const char* title = webkit_web_view_get_title(v);
                          if (title && *title) std::printf("title %s\n", title);
                        }),
                        nullptr);
+      // Connected after the pane's own handler, so it runs after it.
+      g_signal_connect(view->WebView(), "load-changed",
+                       G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer) {
+                         if (event == WEBKIT_LOAD_FINISHED) std::printf("finished\n");
+                       }),
+                       nullptr);
+    }
     std::printf("window %lu\n", static_cast<unsigned long>(Handle()));
   }
 
