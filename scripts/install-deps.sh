@@ -11,6 +11,7 @@ packages=(
   xvfb xauth x11-utils x11-xserver-utils imagemagick openbox
   fonts-noto-cjk fonts-dejavu-core dbus python3 libfaketime
   dpkg-dev file lintian
+  fcitx5 fcitx5-pinyin fcitx5-frontend-gtk3
 )
 
 missing=()
