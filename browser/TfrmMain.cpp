@@ -283,6 +283,10 @@ void TfrmMain::FocusDocument() {
   if (cpwbrwsr1.HasHtmlDocument()) cpwbrwsr1.FocusDocument();
 }
 
+void TfrmMain::ResetInputMethod() {
+  if (Window()) Window()->ResetInputMethod();
+}
+
 // The engine's process for the page ended (it crashed, was killed or grew past its memory limit):
 // the pane would stay empty, so the kiosk starts over at its home page.
 void TfrmMain::cpwbrwsr1ProcessCrashed(TObject*) { FRecovery.ProcessCrashed(Homepage); }

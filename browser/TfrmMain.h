@@ -97,6 +97,8 @@ public:
   void KillProcessByName(const std::string& name);
   void AddAutoStart();
   void RemoveAutoStart();
+  // Puts the input method back to English and drops what was being composed (a new visitor).
+  void ResetInputMethod();
 
   // The home page when the settings file has a Common section but no Homepage key: the welcome
   // page installed beside the program.

@@ -10,6 +10,10 @@
 class TForm;
 enum TCursor : int;
 
+// What the control with the focus is to the system's input method: nothing to type into, a text
+// field, or a password field (whose keys must reach it as typed, never composed).
+enum class TInputPurpose { None, Text, Password };
+
 // The native window of one form. The form calls these; the backend reports back through the
 // form's Window... methods and posts input to the application's queue as TMsg.
 class IWindow {
@@ -48,6 +52,14 @@ public:
   virtual void DragMove() {}
   // The native container for native children (a GtkFixed for the gtk backend), or null.
   virtual void* NativeContainer() { return nullptr; }
+  // The focused control's purpose and its place in the client area, where the input method shows
+  // what is being composed and its candidates.
+  virtual void SetInputPurpose(TInputPurpose purpose, const TRect& field) {
+    (void)purpose;
+    (void)field;
+  }
+  // Ends a composition in progress and puts the input method back to its first, English, state.
+  virtual void ResetInputMethod() {}
 };
 
 // What a backend reports to and asks of the program it runs: the application's queue, its

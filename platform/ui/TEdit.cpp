@@ -5,6 +5,7 @@
 
 #include "platform/ui/ControlPaint.h"
 #include "platform/ui/TApplication.h"
+#include "platform/ui/TForm.h"
 #include "platform/ui/Utf8.h"
 
 namespace {
@@ -23,6 +24,7 @@ TEdit::TEdit(TWinControl* parent) : TWinControl(parent) {
 void TEdit::SetPasswordChar(char c) {
   if (password_char_ == c) return;
   password_char_ = c;
+  if (Focused()) ParentForm()->InputPurposeChanged();
   Invalidate();
 }
 

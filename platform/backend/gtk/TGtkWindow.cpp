@@ -367,6 +367,10 @@ void TGtkWindow::SetPointerCapture(bool) {}
 
 void* TGtkWindow::NativeContainer() { return fixed_; }
 
+void TGtkWindow::SetInputPurpose(TInputPurpose purpose, const TRect& field) { input_->SetPurpose(purpose, field); }
+
+void TGtkWindow::ResetInputMethod() { input_->ResetInputMethod(); }
+
 void TGtkWindow::ShapeNativeInput() {
   GdkWindow* gw = gtk_widget_get_window(fixed_);
   if (!gw || gw == gtk_widget_get_window(window_)) return;

@@ -39,6 +39,8 @@ public:
   void RequestPaint() override;
   void SetPointerCapture(bool capture) override;
   void* NativeContainer() override;
+  void SetInputPurpose(TInputPurpose purpose, const TRect& field) override;
+  void ResetInputMethod() override;
 
   GtkWidget* Widget() const { return window_; }
   GtkWidget* Content() const { return area_; }
