@@ -38,7 +38,8 @@ TEST_P(ImeTest, PinyinTypedOnTheKeyboardBecomesChineseInThePage) {
   TouchKeys(keyboard, {"空格"});
   EXPECT_TRUE(Shows("value", "你好")) << "the field shows \"" << Reported("value") << "\"";
 
-  // The second candidate by a touch on it: one syllable, so that a pick ends the composition.
+  // The second candidate by a touch on it. What follows it depends on what pinyin learnt so far
+  // (it may take only part of the syllable); the space bar ends the composition either way.
   TouchKeys(keyboard, {"s", "h", "i", "空格"});
   ASSERT_TRUE(WaitUntil([&] { return AllChinese(Reported("value"), 3); }))
       << "the field shows \"" << Reported("value") << "\"";
@@ -49,18 +50,55 @@ TEST_P(ImeTest, PinyinTypedOnTheKeyboardBecomesChineseInThePage) {
   const TRect place = x_.WindowGeometry(list);
   EXPECT_GE(place.Height() / kCandidates, 40) << "a candidate is too small for a finger";
   Touch(CandidateCentre(place, 1));
-  EXPECT_TRUE(WaitUntil([&] { return InputMethodWindows().empty(); })) << "the list stayed after the touch";
-  EXPECT_TRUE(WaitUntil([&] { return AllChinese(Reported("value"), 4); }))
-      << "the field shows \"" << Reported("value") << "\"";
-  const std::string picked = Reported("value").substr(6);
-  EXPECT_NE(picked.substr(3), first) << "the touch picked the first candidate";
+  std::string picked;
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::string value = Reported("value");
+    picked = value.size() >= 12 ? value.substr(9, 3) : "";
+    return AllChinese(picked, 1);
+  })) << "the touch picked nothing: the field shows \""
+      << Reported("value") << "\"";
+  EXPECT_NE(picked, first) << "the touch picked the first candidate";
+  if (!InputMethodWindows().empty()) TouchKeys(keyboard, {"空格"});
+  std::string typed;
+  ASSERT_TRUE(WaitUntil([&] {
+    typed = Reported("value");
+    return InputMethodWindows().empty() && AllChinese(typed, typed.size() / 3);
+  })) << "the composition did not end: the field shows \""
+      << typed << "\"";
 
   // Back to English: letters are letters again.
   TouchKeys(keyboard, {"切换"});
   ASSERT_TRUE(WaitForPinyin(false));
   TouchKeys(keyboard, {"a", "b", "c"});
-  EXPECT_TRUE(Shows("value", "你好" + picked + "abc")) << "the field shows \"" << Reported("value") << "\"";
+  EXPECT_TRUE(Shows("value", typed + "abc")) << "the field shows \"" << Reported("value") << "\"";
   EXPECT_TRUE(x_.FocusIsIn(x_.FindWindowByName(kCaption)));
+}
+
+TEST_P(ImeTest, TheCandidateListOfAFieldJustAboveTheKeyboardStaysAboveIt) {
+  ASSERT_NE(StartSession(), 0u);
+  ASSERT_NO_FATAL_FAILURE(TouchPageField("low"));
+  const XWindow keyboard = OpenKeyboard();
+  ASSERT_NE(keyboard, 0u);
+  TouchKeys(keyboard, {"切换"});
+  ASSERT_TRUE(WaitForPinyin(true));
+
+  // The keyboard raises itself after every key; the list, which lies partly over it, stays on top.
+  for (std::string_view key : {"n", "i", "h", "a", "o"}) {
+    TouchKeys(keyboard, {key});
+    const XWindow list = WaitForCandidates();
+    ASSERT_NE(list, 0u) << "no candidate list after " << key;
+    ASSERT_FALSE(x_.WindowGeometry(list).Intersect(x_.WindowGeometry(keyboard)).IsEmpty())
+        << "the list does not lie over the keyboard, so this proves nothing";
+    ASSERT_TRUE(WaitUntil([&] {
+      const std::vector<XWindow> stack = Stacking();
+      const auto l = std::find(stack.begin(), stack.end(), list), k = std::find(stack.begin(), stack.end(), keyboard);
+      return l != stack.end() && k != stack.end() && l > k;
+    })) << "the keyboard covers the candidate list after "
+        << key;
+  }
+  if (!GetParam()) x_.Screenshot(std::string(SCREENSHOT_DIR) + "/ime-candidates-above-keyboard.png");
+  TouchKeys(keyboard, {"空格"});
+  EXPECT_TRUE(Shows("low", "你好")) << "the field shows \"" << Reported("low") << "\"";
 }
 
 // The keyboard's own tests come with its fixture; none of them runs here.
