@@ -1,6 +1,7 @@
 #include "ImeFixture.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <dirent.h>
 #include <signal.h>
 
@@ -151,4 +152,38 @@ void ImeTest::TouchPageField(const std::string& id) {
       return;
     }
   FAIL() << "no field " << id;
+}
+
+void ImeTest::Chord(std::initializer_list<unsigned long> keysyms) {
+  Display* dpy = x_.Connection();
+  for (unsigned long key : keysyms) XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, key), True, CurrentTime);
+  for (auto key = std::rbegin(keysyms); key != std::rend(keysyms); ++key)
+    XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, *key), False, CurrentTime);
+  XSync(dpy, False);
+}
+
+pid_t ImeTest::KioskPid() const {
+  const std::string program = InstallDir() + "/Tovira";
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path() / "exe", error) == program)
+      return pid_t(std::stoi(entry.path().filename().string()));
+  }
+  return 0;
+}
+
+std::vector<pid_t> ImeTest::ChildrenOf(pid_t pid) {
+  std::vector<pid_t> found;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string stat = ReadAll(entry.path() / "stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string state;
+    pid_t parent = 0;
+    if (fields >> state >> parent && parent == pid) found.push_back(pid_t(std::stoi(name)));
+  }
+  return found;
 }

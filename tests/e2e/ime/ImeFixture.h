@@ -42,8 +42,14 @@ protected:
   // Every viewable window straight below the root, bottom to top.
   std::vector<XWindow> Stacking() const;
 
-  // Touches a field of the page (top-left corner in page coordinates) and waits for its focus.
+  // Touches a field of the page and waits for its focus.
   void TouchPageField(const std::string& id);
+  // Presses the keys in order and lets them go in reverse, as a hand plays a chord on a keyboard.
+  void Chord(std::initializer_list<unsigned long> keysyms);
+  // The session's Tovira; 0 when none runs.
+  pid_t KioskPid() const;
+  // The processes whose parent is this one.
+  static std::vector<pid_t> ChildrenOf(pid_t pid);
 
 private:
   std::unique_ptr<TChildProcess> session_;

@@ -49,7 +49,8 @@ TEST_P(ImePasswordTest, TheExitPasswordTypedWhilePinyinIsOnClosesTheKiosk) {
   ASSERT_TRUE(WaitUntil([&] { return ShowsKey(keyboard, kWitnessKey); }));
 
   TouchKeys(keyboard, {"切换"});
-  ASSERT_TRUE(WaitForPinyin(true)) << "切换输入法 did not switch the dialog's input to pinyin";
+  ASSERT_TRUE(WaitForPinyin(true)) << "切换输入法 did not switch the dialog's input to pinyin"
+                                   << (RunningKeyboards().empty() ? " (the keyboard was ended)" : "");
   for (std::string_view key : {"s", "e", "c", "r", "e", "t", "1"}) {
     const std::vector<uint32_t> before = PasswordField(dialog);
     TouchKeys(keyboard, {key});

@@ -58,13 +58,14 @@ TEST_P(ImeTest, PinyinTypedOnTheKeyboardBecomesChineseInThePage) {
   })) << "the touch picked nothing: the field shows \""
       << Reported("value") << "\"";
   EXPECT_NE(picked, first) << "the touch picked the first candidate";
-  if (!InputMethodWindows().empty()) TouchKeys(keyboard, {"空格"});
+  // A candidate for part of the syllable leaves the rest being composed: the space bar ends it.
   std::string typed;
-  ASSERT_TRUE(WaitUntil([&] {
+  const auto ended = [&] {
     typed = Reported("value");
     return InputMethodWindows().empty() && AllChinese(typed, typed.size() / 3);
-  })) << "the composition did not end: the field shows \""
-      << typed << "\"";
+  };
+  if (!WaitUntil(ended, 2000)) TouchKeys(keyboard, {"空格"});
+  ASSERT_TRUE(WaitUntil(ended)) << "the composition did not end: the field shows \"" << typed << "\"";
 
   // Back to English: letters are letters again.
   TouchKeys(keyboard, {"切换"});
@@ -83,7 +84,8 @@ TEST_P(ImeTest, TheCandidateListOfAFieldJustAboveTheKeyboardStaysAboveIt) {
   ASSERT_TRUE(WaitForPinyin(true));
 
   // The keyboard raises itself after every key; the list, which lies partly over it, stays on top.
-  for (std::string_view key : {"n", "i", "h", "a", "o"}) {
+  // (The keys are those the list does not cover: a touch on the list picks a candidate.)
+  for (std::string_view key : {"n", "i", "h", "o", "u"}) {
     TouchKeys(keyboard, {key});
     const XWindow list = WaitForCandidates();
     ASSERT_NE(list, 0u) << "no candidate list after " << key;
@@ -97,8 +99,10 @@ TEST_P(ImeTest, TheCandidateListOfAFieldJustAboveTheKeyboardStaysAboveIt) {
         << key;
   }
   if (!GetParam()) x_.Screenshot(std::string(SCREENSHOT_DIR) + "/ime-candidates-above-keyboard.png");
-  TouchKeys(keyboard, {"空格"});
-  EXPECT_TRUE(Shows("low", "你好")) << "the field shows \"" << Reported("low") << "\"";
+  const TPoint space = KeyCentre(keyboard, "空格");
+  Touch({space.X + 60, space.Y});
+  EXPECT_TRUE(WaitUntil([&] { return AllChinese(Reported("low"), 2); }))
+      << "the field shows \"" << Reported("low") << "\"";
 }
 
 // The keyboard's own tests come with its fixture; none of them runs here.
