@@ -134,15 +134,6 @@ bool TGtkWindowInput::OnKey(GdkEvent* event) {
   bool alt = (k->state & GDK_MOD1_MASK) != 0;
   TPoint pt = backend_.CursorPos();
 
-  // fcitx5 learns which display a new input context belongs to from an X message that may reach
-  // it after the context's first focus, and then takes that focus away again: a window focused as
-  // soon as it is made (a dialog) would type past the input method. Before the first key the
-  // context is given the focus once more.
-  if (!refocused_ && text_field_ && window_focused_) {
-    refocused_ = true;
-    gtk_im_context_focus_out(im_);
-    gtk_im_context_focus_in(im_);
-  }
   filtering_ = true;
   committed_.clear();
   bool filtered = gtk_im_context_filter_keypress(im_, k);

@@ -46,7 +46,6 @@ private:
   GtkIMContext* im_ = nullptr;
   bool window_focused_ = false;
   bool text_field_ = false; // the form's focused control takes text
-  bool refocused_ = false;  // the input method's context got its focus again before the first key
   // Keys held down, so a repeated press is marked as such.
   std::set<unsigned> keys_down_;
   // While a key press is being filtered, committed text is collected here rather than posted,

@@ -107,6 +107,25 @@ std::optional<bool> ImeTest::PinyinOn() const {
   return std::nullopt;
 }
 
+bool ImeTest::FocusedFieldIsPassword() const {
+  const pid_t ime = InputMethod();
+  const std::optional<std::string> bus = ime ? EnvironmentOf(ime, "DBUS_SESSION_BUS_ADDRESS") : std::nullopt;
+  if (!bus) return false;
+  std::string output;
+  RunProcess({"dbus-send", "--session", "--print-reply", "--dest=org.fcitx.Fcitx5", "/controller",
+              "org.fcitx.Fcitx.Controller1.DebugInfo"},
+             {"DBUS_SESSION_BUS_ADDRESS=" + *bus}, 10000, &output);
+  // One line per input context: "IC [uuid] program:Tovira frontend:dbus cap:<hex> focus:1".
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t cap = line.find(" cap:");
+    if (cap == std::string::npos || line.find(" focus:1") == std::string::npos) continue;
+    constexpr unsigned long long kPassword = 1ull << 3;
+    if (std::stoull(line.substr(cap + 5), nullptr, 16) & kPassword) return true;
+  }
+  return false;
+}
+
 bool ImeTest::WaitForPinyin(bool on, int timeoutMs) const {
   return WaitUntil([&] { return PinyinOn() == on; }, timeoutMs, 50);
 }

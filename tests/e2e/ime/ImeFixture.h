@@ -30,6 +30,8 @@ protected:
   // method's own controller says; nothing when it cannot tell (no focused text field).
   std::optional<bool> PinyinOn() const;
   bool WaitForPinyin(bool on, int timeoutMs = 10000) const;
+  // Whether the input context with the focus has told the input method it is a password field.
+  bool FocusedFieldIsPassword() const;
 
   // The latest value the page reported for a field ("value" for the top field, "secret", "low").
   std::string Reported(const std::string& name);

@@ -48,6 +48,8 @@ TEST_P(ImePasswordTest, TheExitPasswordTypedWhilePinyinIsOnClosesTheKiosk) {
   ASSERT_NE(keyboard, 0u);
   ASSERT_TRUE(WaitUntil([&] { return ShowsKey(keyboard, kWitnessKey); }));
 
+  ASSERT_TRUE(WaitUntil([&] { return FocusedFieldIsPassword(); }))
+      << "the dialog's field does not tell the input method that it is a password";
   TouchKeys(keyboard, {"切换"});
   ASSERT_TRUE(WaitForPinyin(true)) << "切换输入法 did not switch the dialog's input to pinyin"
                                    << (RunningKeyboards().empty() ? " (the keyboard was ended)" : "");

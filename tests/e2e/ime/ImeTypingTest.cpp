@@ -64,7 +64,8 @@ TEST_P(ImeTest, PinyinTypedOnTheKeyboardBecomesChineseInThePage) {
     typed = Reported("value");
     return InputMethodWindows().empty() && AllChinese(typed, typed.size() / 3);
   };
-  if (!WaitUntil(ended, 2000)) TouchKeys(keyboard, {"空格"});
+  for (int i = 0; i < 3 && !WaitUntil(ended, 2000); ++i)
+    if (!InputMethodWindows().empty()) TouchKeys(keyboard, {"空格"});
   ASSERT_TRUE(WaitUntil(ended)) << "the composition did not end: the field shows \"" << typed << "\"";
 
   // Back to English: letters are letters again.
