@@ -38,13 +38,13 @@ TEST_P(ImeTest, PinyinTypedOnTheKeyboardBecomesChineseInThePage) {
   TouchKeys(keyboard, {"空格"});
   EXPECT_TRUE(Shows("value", "你好")) << "the field shows \"" << Reported("value") << "\"";
 
-  // The second candidate by a touch on it. What follows it depends on what pinyin learnt so far
-  // (it may take only part of the syllable); the space bar ends the composition either way.
-  TouchKeys(keyboard, {"s", "h", "i", "空格"});
+  // The second candidate by a touch on it, for a syllable of one letter, whose candidates all take
+  // the whole of it.
+  TouchKeys(keyboard, {"a", "空格"});
   ASSERT_TRUE(WaitUntil([&] { return AllChinese(Reported("value"), 3); }))
       << "the field shows \"" << Reported("value") << "\"";
   const std::string first = Reported("value").substr(6);
-  TouchKeys(keyboard, {"s", "h", "i"});
+  TouchKeys(keyboard, {"a"});
   const XWindow list = WaitForCandidates();
   ASSERT_NE(list, 0u);
   const TRect place = x_.WindowGeometry(list);
