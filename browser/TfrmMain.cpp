@@ -409,6 +409,10 @@ void TfrmMain::FocusDocument() {
   if (cpwbrwsr1.HasHtmlDocument()) cpwbrwsr1.FocusDocument();
 }
 
+void TfrmMain::ResetInputMethod() {
+  if (Window()) Window()->ResetInputMethod();
+}
+
 // The engine's process for the page ended (it crashed, was killed or grew past its memory limit):
 // the pane would stay empty, so the kiosk starts over at its home page.
 void TfrmMain::cpwbrwsr1ProcessCrashed(TObject*) {
@@ -520,9 +524,6 @@ void TfrmMain::EndVisit() {
   FHangGuard.ProcessEnded();
   cpwbrwsr1.ResetVisit([this] { NavigateHome(); });
 }
-
-// The input method keeps its mode per window; nothing here switches it yet.
-void TfrmMain::ResetInputMethod() {}
 
 void TfrmMain::ShutdownWindows() { Sys().Shutdown->PowerOff(); }
 

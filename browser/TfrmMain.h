@@ -110,10 +110,10 @@ public:
   void KillProcessByName(const std::string& name);
   // Asks the keyboard found as KillProcessByName finds it to close as its own 关闭键盘 does.
   void CloseKeyboard();
-  // Brings the input method back to its first (English) mode for the next visitor.
-  void ResetInputMethod();
   void AddAutoStart();
   void RemoveAutoStart();
+  // Puts the input method back to English and drops what was being composed (a new visitor).
+  void ResetInputMethod();
 
   // The home page when the settings file has a Common section but no Homepage key: the welcome
   // page installed beside the program.

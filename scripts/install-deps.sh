@@ -12,6 +12,7 @@ packages=(
   fonts-noto-cjk fonts-dejavu-core dbus python3 libfaketime
   bubblewrap xdg-dbus-proxy stress-ng
   dpkg-dev file lintian
+  fcitx5 fcitx5-pinyin fcitx5-frontend-gtk3
 )
 
 missing=()

@@ -13,6 +13,10 @@ class TWebBrowser;
 struct TWebViewEvents;
 enum TCursor : int;
 
+// What the control with the focus is to the system's input method: nothing to type into, a text
+// field, or a password field (whose keys must reach it as typed, never composed).
+enum class TInputPurpose { None, Text, Password };
+
 // The native window of one form. The form calls these; the backend reports back through the
 // form's Window... methods and posts input to the application's queue as TMsg.
 class IWindow {
@@ -54,6 +58,14 @@ public:
   // The engine of a web pane on this window, made by the backend that made the window; null where
   // the program was given no engine (it has no web pane).
   virtual std::unique_ptr<IWebView> CreateWebView(TWebBrowser& pane, TWebViewEvents events) = 0;
+  // The focused control's purpose and its place in the client area, where the input method shows
+  // what is being composed and its candidates.
+  virtual void SetInputPurpose(TInputPurpose purpose, const TRect& field) {
+    (void)purpose;
+    (void)field;
+  }
+  // Ends a composition in progress and puts the input method back to its first, English, state.
+  virtual void ResetInputMethod() {}
 };
 
 // What a backend reports to and asks of the program it runs: the application's queue, its

@@ -6,6 +6,7 @@
 #include "platform/Utf8.h"
 #include "platform/ui/ControlPaint.h"
 #include "platform/ui/TApplication.h"
+#include "platform/ui/TForm.h"
 
 namespace {
 // The sunken edge, then one pixel of air before the text.
@@ -23,6 +24,7 @@ TEdit::TEdit(TWinControl* parent) : TWinControl(parent) {
 void TEdit::SetPasswordChar(char c) {
   if (password_char_ == c) return;
   password_char_ = c;
+  if (Focused()) ParentForm()->InputPurposeChanged();
   Invalidate();
 }
 

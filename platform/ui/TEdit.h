@@ -44,6 +44,7 @@ public:
   void DoExit() override;
   bool WantsKey(uint16_t key) const override;
   bool WantsChars() const override { return true; }
+  TInputPurpose InputPurpose() const override { return password_char_ ? TInputPurpose::Password : TInputPurpose::Text; }
   void CMTextChanged() override;
 
 protected:

@@ -51,6 +51,7 @@ void TForm::HandleNeeded() {
   window_->SetStayOnTop(form_style_ == fsStayOnTop);
   window_->SetBounds(BoundsRect());
   window_->SetEnabled(window_enabled_);
+  InputPurposeChanged();
 }
 
 void TForm::RaiseWindow() {
@@ -238,6 +239,18 @@ void TForm::SetActiveControl(TWinControl* c) {
     c->DoEnter();
     c->Invalidate();
   }
+  InputPurposeChanged();
+}
+
+void TForm::InputPurposeChanged() {
+  if (!window_) return;
+  TWinControl* c = active_control_;
+  if (!c) {
+    window_->SetInputPurpose(TInputPurpose::None, {});
+    return;
+  }
+  const TPoint origin = c->ClientToForm({0, 0});
+  window_->SetInputPurpose(c->InputPurpose(), Bounds(origin.X, origin.Y, c->Width(), c->Height()));
 }
 
 void TForm::SelectFirst() {

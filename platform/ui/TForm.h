@@ -53,6 +53,8 @@ public:
 
   TWinControl* ActiveControl() const { return active_control_; }
   void SetActiveControl(TWinControl* c);
+  // Tells the window what the focused control is to the input method (its purpose changed).
+  void InputPurposeChanged();
   bool Active() const { return active_; }
   // The form this one belongs to: its owner when that is a form, else the program's main form;
   // null for the main form itself.

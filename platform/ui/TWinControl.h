@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/ui/Backend.h"
 #include "platform/ui/TControl.h"
 
 using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
@@ -56,6 +57,8 @@ public:
   }
   // Whether typed characters are the control's text (an edit) rather than accelerators.
   virtual bool WantsChars() const { return false; }
+  // What the control is to the input method while it has the focus.
+  virtual TInputPurpose InputPurpose() const { return TInputPurpose::None; }
 
   // Offers a character to the children as an accelerator; returns 1 when one took it.
   int CMDialogChar(uint32_t charCode) override;

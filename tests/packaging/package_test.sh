@@ -43,7 +43,8 @@ for file in /opt/tovira/welcome/index.html /opt/tovira/Tovira.png /opt/tovira/Ke
   /usr/share/applications/tovira.desktop /usr/share/applications/kelpad.desktop /usr/share/applications/setuva.desktop \
   /usr/share/icons/hicolor/128x128/apps/tovira.png /usr/share/icons/hicolor/128x128/apps/kelpad.png \
   /usr/share/icons/hicolor/128x128/apps/setuva.png /etc/tovira/Tovira.dat /usr/share/doc/tovira/copyright \
-  /usr/share/doc/tovira/changelog.gz; do
+  /usr/share/doc/tovira/changelog.gz /opt/tovira/fcitx5/profile /opt/tovira/fcitx5/config \
+  /opt/tovira/fcitx5/conf/classicui.conf /opt/tovira/fcitx5/conf/pinyin.conf; do
   expect '-rw-r--r--' "$file"
 done
 expect '-rwxr-xr-x' /opt/tovira/tovira-session
@@ -67,7 +68,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 # The libraries come from the executables; the rest is what they need and the linker cannot see.
 for package in libwebkit2gtk-4.1-0 libxtst6 fonts-noto-cjk glib-networking gvfs python3-xdg x11-xserver-utils adduser bubblewrap \
-  xdg-dbus-proxy; do
+  xdg-dbus-proxy fcitx5 fcitx5-pinyin fcitx5-frontend-gtk3 dbus-daemon dbus-bin; do
   [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package"
 done
 

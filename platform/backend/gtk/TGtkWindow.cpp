@@ -371,6 +371,9 @@ void* TGtkWindow::NativeContainer() { return fixed_; }
 std::unique_ptr<IWebView> TGtkWindow::CreateWebView(TWebBrowser& pane, TWebViewEvents events) {
   return backend_.CreateWebView(pane, std::move(events));
 }
+void TGtkWindow::SetInputPurpose(TInputPurpose purpose, const TRect& field) { input_->SetPurpose(purpose, field); }
+
+void TGtkWindow::ResetInputMethod() { input_->ResetInputMethod(); }
 
 void TGtkWindow::ShapeNativeInput() {
   GdkWindow* gw = gtk_widget_get_window(fixed_);

@@ -40,6 +40,8 @@ public:
   void SetPointerCapture(bool capture) override;
   void* NativeContainer() override;
   std::unique_ptr<IWebView> CreateWebView(TWebBrowser& pane, TWebViewEvents events) override;
+  void SetInputPurpose(TInputPurpose purpose, const TRect& field) override;
+  void ResetInputMethod() override;
 
   GtkWidget* Widget() const { return window_; }
   GtkWidget* Content() const { return area_; }

@@ -33,6 +33,9 @@ TGtkWindowInput::TGtkWindowInput(TGtkWindow& owner, TGtkBackend& backend, GtkWid
   g_signal_connect(window_, "focus-out-event", G_CALLBACK((EventTrampoline<&TGtkWindowInput::OnFocus, FALSE>)), this);
 
   im_ = gtk_im_multicontext_new();
+  // The forms draw no text being composed: the input method shows it in its own window, beside
+  // its candidates.
+  gtk_im_context_set_use_preedit(im_, FALSE);
   g_signal_connect(im_, "commit", G_CALLBACK(+[](GtkIMContext*, gchar* text, gpointer self) {
                      GuardCallback([&] { static_cast<TGtkWindowInput*>(self)->OnCommit(text); });
                    }),
@@ -48,6 +51,38 @@ TGtkWindowInput::~TGtkWindowInput() {
 }
 
 void TGtkWindowInput::SetClientWindow(GdkWindow* window) { gtk_im_context_set_client_window(im_, window); }
+
+void TGtkWindowInput::SetPurpose(TInputPurpose purpose, const TRect& field) {
+  const bool password = purpose == TInputPurpose::Password;
+  g_object_set(im_, "input-purpose", password ? GTK_INPUT_PURPOSE_PASSWORD : GTK_INPUT_PURPOSE_FREE_FORM, "input-hints",
+               password ? GTK_INPUT_HINT_NO_SPELLCHECK : GTK_INPUT_HINT_NONE, nullptr);
+  const bool text = purpose != TInputPurpose::None;
+  if (text) {
+    GdkRectangle place{field.Left, field.Top, field.Width(), field.Height()};
+    gtk_im_context_set_cursor_location(im_, &place);
+  }
+  if (text == text_field_) return;
+  text_field_ = text;
+  // Without a text field to type into, keys never start a composition.
+  if (!window_focused_) return;
+  if (text) {
+    gtk_im_context_focus_in(im_);
+  } else {
+    gtk_im_context_reset(im_);
+    gtk_im_context_focus_out(im_);
+  }
+}
+
+void TGtkWindowInput::ResetInputMethod() {
+  gtk_im_context_reset(im_);
+  // fcitx5's controller puts the input context that had the focus last, this program's, back to
+  // the group's first input method. Fire and forget; never start a service for it.
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (!bus) return;
+  g_dbus_connection_call(bus, "org.fcitx.Fcitx5", "/controller", "org.fcitx.Fcitx.Controller1", "Deactivate", nullptr,
+                         nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, 2000, nullptr, nullptr, nullptr);
+  g_object_unref(bus);
+}
 
 bool TGtkWindowInput::OnButton(GdkEvent* event) {
   const GdkEventButton& b = event->button;
@@ -145,9 +180,10 @@ void TGtkWindowInput::OnCommit(const char* text) {
 
 bool TGtkWindowInput::OnFocus(GdkEvent* event) {
   bool in = event->focus_change.in;
-  if (in)
+  window_focused_ = in;
+  if (in && text_field_)
     gtk_im_context_focus_in(im_);
-  else
+  else if (!in)
     gtk_im_context_focus_out(im_);
   keys_down_.clear();
   owner_.Post(WM_ACTIVATE, in ? WA_ACTIVE : WA_INACTIVE, 0, gtk_get_current_event_time(), backend_.CursorPos());

@@ -2,6 +2,7 @@
 #include <set>
 #include <string>
 
+#include "platform/ui/Backend.h"
 #include "platform/ui/Messages.h"
 
 typedef struct _GtkWidget GtkWidget;
@@ -23,6 +24,11 @@ public:
 
   // The drawing area's own window, once realized, is where the input method places itself.
   void SetClientWindow(GdkWindow* window);
+  // The input method serves only a focused text field: it places its window below the field
+  // (client coordinates) and lets a password's keys through as typed.
+  void SetPurpose(TInputPurpose purpose, const TRect& field);
+  // Drops a composition in progress and asks the input method to go back to English.
+  void ResetInputMethod();
 
   bool OnButton(GdkEvent* event);
   bool OnMotion(GdkEvent* event);
@@ -38,6 +44,8 @@ private:
   GtkWidget* window_;
   GtkWidget* area_;
   GtkIMContext* im_ = nullptr;
+  bool window_focused_ = false;
+  bool text_field_ = false; // the form's focused control takes text
   // Keys held down, so a repeated press is marked as such.
   std::set<unsigned> keys_down_;
   // While a key press is being filtered, committed text is collected here rather than posted,

@@ -27,6 +27,9 @@ int ShmErrorHandler(Display*, XErrorEvent*) {
   return 0;
 }
 
+// A window of another program may go away while it is looked at; that is no error of ours.
+int IgnoreErrorHandler(Display*, XErrorEvent*) { return 0; }
+
 } // namespace
 
 TX11Window::TX11Window(TX11Backend& backend, TForm& form) : backend_(backend), form_(form) {
@@ -133,7 +136,34 @@ void TX11Window::Activate() { Raise(); }
 void TX11Window::Raise() {
   if (!visible_) return;
   XRaiseWindow(backend_.Connection(), xid_);
+  KeepPopupsAbove();
   XFlush(backend_.Connection());
+}
+
+// Another program's popup over the keyboard (the input method's candidate list for a field just
+// above it, a page's drop-down list) is an override-redirect window shown for a moment, and must
+// stay visible: the keyboard, raised after every key, puts it back on top, in the order the
+// popups had. A window that covers the whole keyboard is no popup and stays below.
+void TX11Window::KeepPopupsAbove() {
+  Display* dpy = backend_.Connection();
+  XSync(dpy, False);
+  XErrorHandler previous = XSetErrorHandler(IgnoreErrorHandler);
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes a{};
+      if (children[i] == xid_ || !XGetWindowAttributes(dpy, children[i], &a)) continue;
+      if (!a.override_redirect || a.map_state != IsViewable || a.c_class != InputOutput) continue;
+      const TRect place = Bounds(a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width);
+      const TRect shared = place.Intersect(bounds_);
+      if (shared.IsEmpty() || shared == bounds_) continue;
+      XRaiseWindow(dpy, children[i]);
+    }
+    if (children) XFree(children);
+  }
+  XSync(dpy, False);
+  XSetErrorHandler(previous);
 }
 
 // The loop paints dirty forms whenever it runs out of messages; it only has to be woken.

@@ -45,6 +45,7 @@ public:
 private:
   void Post(uint32_t message, uintptr_t wParam, intptr_t lParam, uint32_t time, TPoint pt);
   void SetStateProperties();
+  void KeepPopupsAbove();
   void ReportGeometry(int x, int y, int width, int height);
   void PutImage(const TRect& r);
   void ReleaseShm();
