@@ -520,6 +520,8 @@ void TfrmMain::tmr2Timer(TObject*) {
 void TfrmMain::EndVisit() {
   CloseKeyboard();
   ResetInputMethod();
+  // What the visitor copied would otherwise be pasted into the next visitor's field.
+  Application->Backend().ClearClipboard();
   // The engine goes with the visit, and with it a page that had stopped answering.
   FHangGuard.ProcessEnded();
   cpwbrwsr1.ResetVisit([this] { NavigateHome(); });

@@ -107,6 +107,8 @@ public:
   virtual void Beep() {}
   virtual std::string ClipboardText() { return {}; }
   virtual void SetClipboardText(const std::string&) {}
+  // Empties the clipboard and the selection that a middle click pastes, whoever holds them.
+  virtual void ClearClipboard() {}
   // Minimises the program as a whole (its task bar entry too), for Application->Minimize.
   virtual void MinimizeApp() {}
 

@@ -44,8 +44,10 @@ TEST_F(VisitResetTest, EveryIdleReturnClosesTheKeyboardAndClearsAFreshEngineBefo
     SCOPED_TRACE("idle minute " + std::to_string(minute + 1));
     if (minute > 0) keyboard = fakes.Processes->AddProcess("Kelpad");
     const int enginesBefore = engines;
+    backend.SetClipboardText("the visitor's card number");
     WaitMinutes(1);
     EXPECT_FALSE(KeyboardRuns());
+    EXPECT_EQ(backend.ClipboardText(), "") << "what the visitor copied is left for the next";
     EXPECT_EQ(engines, enginesBefore + 1) << "the visit's engine, with its page and history, was not replaced";
     EXPECT_EQ(view->calls, std::vector<std::string>{"ClearWebsiteData"}) << "nothing loads before the data is gone";
 

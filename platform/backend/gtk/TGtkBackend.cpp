@@ -138,6 +138,13 @@ void TGtkBackend::SetClipboardText(const std::string& text) {
   gtk_clipboard_store(cb);
 }
 
+// Taking both selections with empty text, rather than clearing them, also empties one that another
+// program of the session (the input method, the keyboard) holds.
+void TGtkBackend::ClearClipboard() {
+  for (GdkAtom selection : {GDK_SELECTION_CLIPBOARD, GDK_SELECTION_PRIMARY})
+    gtk_clipboard_set_text(gtk_clipboard_get(selection), "", 0);
+}
+
 bool TGtkBackend::HasWindowManager() {
   if (!wm_.ManagerKnown()) {
     GdkDisplay* display = gdk_display_get_default();

@@ -42,6 +42,7 @@ public:
   void Beep() override;
   std::string ClipboardText() override;
   void SetClipboardText(const std::string& text) override;
+  void ClearClipboard() override;
 
   // Whether a window manager runs on the screen; one may start or end while the program runs,
   // which the connection's events tell. Without one, the windows emulate what it would do:

@@ -31,6 +31,7 @@ public:
   void Beep() override { ++beeps_; }
   std::string ClipboardText() override { return clipboard_; }
   void SetClipboardText(const std::string& text) override { clipboard_ = text; }
+  void ClearClipboard() override { clipboard_.clear(); }
   void MinimizeApp() override { app_minimized_ = true; }
 
   // The clock: moves forward by ms, stopping at each timer that falls due on the way and
