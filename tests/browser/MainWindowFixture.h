@@ -78,6 +78,12 @@ protected:
     for (int i = 0; i < minutes; ++i) backend.Advance(60000);
   }
 
+  // A touch on a button of the bar, in its middle.
+  void Touch(TDsFancyButton& button) {
+    backend.Click(button, 40, 25);
+    app.ProcessMessages();
+  }
+
   // How often the pane was sent to this address.
   int Navigations(const std::string& url) const {
     int n = 0;

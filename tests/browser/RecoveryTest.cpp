@@ -33,11 +33,6 @@ protected:
     }
     return -1;
   }
-
-  void Touch(TDsFancyButton& button) {
-    backend.Click(button, 40, 25);
-    app.ProcessMessages();
-  }
 };
 
 } // namespace

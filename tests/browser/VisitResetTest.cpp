@@ -52,8 +52,7 @@ TEST_F(VisitResetTest, EveryIdleReturnClosesTheKeyboardAndClearsAFreshEngineBefo
     EXPECT_EQ(view->calls, std::vector<std::string>{"ClearWebsiteData"}) << "nothing loads before the data is gone";
 
     // A touch of 首页 while the engine clears loads nothing either; the return's own load follows.
-    backend.Click(form->btnHome, 40, 25);
-    app.ProcessMessages();
+    Touch(form->btnHome);
     EXPECT_EQ(view->calls, std::vector<std::string>{"ClearWebsiteData"});
     ASSERT_TRUE(view->FinishClearingWebsiteData());
     EXPECT_EQ(view->calls, (std::vector<std::string>{"ClearWebsiteData", "Navigate " + kHome}));
@@ -87,8 +86,7 @@ TEST_F(VisitResetTest, ARetryOfTheVisitsAddressThatComesDueDuringTheClearNeverLo
 
 TEST_F(VisitResetTest, TheHomeButtonOnlyNavigates) {
   StartWith("IdleClearData=1\r\n");
-  backend.Click(form->btnHome, 40, 25);
-  app.ProcessMessages();
+  Touch(form->btnHome);
   EXPECT_EQ(view->calls, std::vector<std::string>{"Navigate " + kHome});
   EXPECT_EQ(engines, 1);
   EXPECT_TRUE(KeyboardRuns());

@@ -1,6 +1,7 @@
 // Leaving the installed kiosk: the date's double click, the password typed on the on-screen
 // keyboard, the dialog's buttons, a close request from the system, and the auto-start entry.
 #include "KioskFixture.h"
+#include "TestText.h"
 #include "TPrivateSystemBus.h"
 
 #include <signal.h>
@@ -15,13 +16,6 @@ namespace {
 constexpr const char* kDialogCaption = "关闭浏览器";
 constexpr const char* kKeyboardCaption = "Quillo软键盘";
 constexpr int kWait = 15000;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The kiosk with its keyboard installed beside it.
 class KioskExitTest : public KioskTest, public ::testing::WithParamInterface<bool> {

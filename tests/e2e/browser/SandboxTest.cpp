@@ -2,6 +2,7 @@
 // the settings file (with the exit password) does not exist, while the welcome page beside it
 // loads. Where the sandbox cannot start, the pages still show, and the log says why.
 #include "KioskFixture.h"
+#include "TestText.h"
 #include "ProcessTree.h"
 
 #include <fstream>
@@ -15,13 +16,6 @@ TPoint InPage(int x, int y) { return {10 + x, 10 + y}; }
 std::string Link(const std::string& path) {
   std::error_code error;
   return std::filesystem::read_symlink(path, error).string();
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 class SandboxTest : public KioskTest {

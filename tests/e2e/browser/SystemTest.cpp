@@ -1,6 +1,7 @@
 // What the kiosk asks of the desktop and the system: a vendor label's address that is no web page
 // goes to the desktop's default handler, and the scheduled shutdown to the login manager.
 #include "KioskFixture.h"
+#include "TestText.h"
 #include "TPrivateSystemBus.h"
 
 #include <sys/stat.h>
@@ -10,13 +11,6 @@
 #include <sstream>
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void WriteFile(const std::string& path, const std::string& text, mode_t mode = 0644) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());

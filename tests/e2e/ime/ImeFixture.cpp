@@ -1,4 +1,5 @@
 #include "ImeFixture.h"
+#include "TestText.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -12,27 +13,6 @@
 #include <sstream>
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The pages encode what they report as a URL query does.
-std::string Unescape(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      out += char(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
 
 // Where each field of the page lies on the screen: the page is 10 pixels into the screen.
 struct TPageField {
@@ -74,7 +54,7 @@ std::vector<pid_t> ImeTest::InputMethods() const {
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
     std::error_code error;
     if (std::filesystem::read_symlink(entry.path() / "exe", error).filename() != "fcitx5") continue;
-    std::istringstream env(ReadAll(entry.path() / "environ"));
+    std::istringstream env(ReadFile(entry.path() / "environ"));
     for (std::string var; std::getline(env, var, '\0');)
       if (var == display) found.push_back(pid_t(std::stoi(name)));
   }
@@ -88,7 +68,7 @@ pid_t ImeTest::InputMethod() const {
 }
 
 std::optional<std::string> ImeTest::EnvironmentOf(pid_t pid, const std::string& name) {
-  std::istringstream env(ReadAll("/proc/" + std::to_string(pid) + "/environ"));
+  std::istringstream env(ReadFile("/proc/" + std::to_string(pid) + "/environ"));
   for (std::string var; std::getline(env, var, '\0');)
     if (var.starts_with(name + "=")) return var.substr(name.size() + 1);
   return std::nullopt;
@@ -196,7 +176,7 @@ std::vector<pid_t> ImeTest::ChildrenOf(pid_t pid) {
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     const std::string name = entry.path().filename();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    const std::string stat = ReadAll(entry.path() / "stat");
+    const std::string stat = ReadFile(entry.path() / "stat");
     const size_t close = stat.rfind(')');
     if (close == std::string::npos) continue;
     std::istringstream fields(stat.substr(close + 2));

@@ -2,6 +2,7 @@
 // the package ships, replaces one the desktop's scripts started, and its absence leaves the kiosk
 // as it was.
 #include "ImeFixture.h"
+#include "TestText.h"
 
 #include <X11/keysym.h>
 #include <unistd.h>
@@ -10,16 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST_P(ImeTest, TheSessionRunsTheShippedConfigurationAndShiftControlSwitchesIt) {
   ASSERT_NE(StartSession(), 0u);

@@ -1,4 +1,5 @@
 #include "KelpadFixture.h"
+#include "TestText.h"
 
 #include <cairo.h>
 #include <dirent.h>
@@ -17,20 +18,6 @@ namespace {
 constexpr TPoint kKeyButton{304 + 40, 4 + 25};
 // The field lies 40 pixels into the page, and the page 10 pixels into the screen.
 constexpr TPoint kFieldCentre{10 + 40 + 250, 10 + 40 + 24};
-
-// The pages encode what they report as a URL query does.
-std::string Unescape(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      out += char(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
 
 std::string ReadWhole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
