@@ -36,9 +36,7 @@ const std::initializer_list<unsigned long> kHotkeys[] = {
 } // namespace
 
 TEST_P(ImeTest, ItsHotkeysAndItsCandidateListOpenNothing) {
-  ASSERT_NE(StartSession(), 0u);
-  ASSERT_NO_FATAL_FAILURE(TouchPageField("field"));
-  const XWindow keyboard = OpenKeyboard();
+  const XWindow keyboard = KeyboardOnField("field");
   ASSERT_NE(keyboard, 0u);
   const pid_t ime = InputMethod(), kiosk = KioskPid();
   ASSERT_GT(ime, 0);

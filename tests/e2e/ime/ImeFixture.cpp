@@ -153,6 +153,12 @@ void ImeTest::TouchPageField(const std::string& id) {
   FAIL() << "no field " << id;
 }
 
+XWindow ImeTest::KeyboardOnField(const std::string& id) {
+  if (!StartSession()) return 0;
+  TouchPageField(id);
+  return HasFatalFailure() ? 0 : OpenKeyboard();
+}
+
 void ImeTest::Chord(std::initializer_list<unsigned long> keysyms) {
   Display* dpy = x_.Connection();
   for (unsigned long key : keysyms) XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, key), True, CurrentTime);

@@ -46,6 +46,9 @@ protected:
 
   // Touches a field of the page and waits for its focus.
   void TouchPageField(const std::string& id);
+  // Starts the session, touches the page's field and opens the keyboard over it, as a visitor
+  // begins; the keyboard's window, or 0 when a step failed.
+  XWindow KeyboardOnField(const std::string& id);
   // Presses the keys in order and lets them go in reverse, as a hand plays a chord on a keyboard.
   void Chord(std::initializer_list<unsigned long> keysyms);
   // The session's Tovira; 0 when none runs.

@@ -66,9 +66,7 @@ TEST_P(ImePasswordTest, TheExitPasswordTypedWhilePinyinIsOnClosesTheKiosk) {
 }
 
 TEST_P(ImePasswordTest, APagesPasswordFieldTakesTheKeysAsTypedWhilePinyinIsOn) {
-  ASSERT_NE(StartSession(), 0u);
-  ASSERT_NO_FATAL_FAILURE(TouchPageField("secret"));
-  const XWindow keyboard = OpenKeyboard();
+  const XWindow keyboard = KeyboardOnField("secret");
   ASSERT_NE(keyboard, 0u);
   TouchKeys(keyboard, {"切换"});
   ASSERT_TRUE(WaitForPinyin(true));

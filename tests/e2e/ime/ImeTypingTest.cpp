@@ -25,9 +25,7 @@ TPoint CandidateCentre(const TRect& list, int index) {
 } // namespace
 
 TEST_P(ImeTest, PinyinTypedOnTheKeyboardBecomesChineseInThePage) {
-  ASSERT_NE(StartSession(), 0u);
-  ASSERT_NO_FATAL_FAILURE(TouchPageField("field"));
-  const XWindow keyboard = OpenKeyboard();
+  const XWindow keyboard = KeyboardOnField("field");
   ASSERT_NE(keyboard, 0u);
   EXPECT_TRUE(WaitForPinyin(false)) << "a new window does not start in English";
 
@@ -77,9 +75,7 @@ TEST_P(ImeTest, PinyinTypedOnTheKeyboardBecomesChineseInThePage) {
 }
 
 TEST_P(ImeTest, TheCandidateListOfAFieldJustAboveTheKeyboardStaysAboveIt) {
-  ASSERT_NE(StartSession(), 0u);
-  ASSERT_NO_FATAL_FAILURE(TouchPageField("low"));
-  const XWindow keyboard = OpenKeyboard();
+  const XWindow keyboard = KeyboardOnField("low");
   ASSERT_NE(keyboard, 0u);
   TouchKeys(keyboard, {"切换"});
   ASSERT_TRUE(WaitForPinyin(true));
