@@ -127,6 +127,44 @@ TEST_F(EscapeTest, TheScriptDialogsOfThePageOpenNoMenu) {
   EXPECT_EQ(RootChildren(), before) << "a menu opened";
 }
 
+// A visitor's swipe carries nothing out of its place: a link, a framed link or selected words
+// dragged onto a field neither reach it nor take the page anywhere, and the next touch is the
+// visitor's again.
+TEST_F(EscapeTest, NothingIsDraggedOutOfThePage) {
+  const struct {
+    const char* what;
+    const char* page;
+    TPoint from;
+  } cases[] = {
+      {"a link", "drag.html", InPage(40 + 100, 40 + 20)},
+      {"a framed link", "drag.html", InPage(40 + 100, 200 + 20)},
+      {"selected words", "drag.html?select=1", InPage(40 + 60, 120 + 20)},
+  };
+  const TPoint field = InPage(500 + 150, 40 + 20);
+  for (const auto& c : cases) {
+    Settings({"Homepage=" + Page(c.page)});
+    ASSERT_NE(StartKiosk(), 0u) << c.what;
+    ASSERT_TRUE(WaitForReport("loaded=drag")) << c.what;
+    const size_t mark = ServerLines().size();
+    x_.Drag(c.from.X, c.from.Y, field.X, field.Y, 1, 20);
+    Touch(InPage(500 + 100, 200 + 30));
+    std::optional<std::string> checked;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          const std::vector<std::string> lines = ServerLines();
+          for (size_t i = mark; i < lines.size(); ++i)
+            if (lines[i].starts_with("report field=")) checked = lines[i];
+          return checked.has_value();
+        },
+        10000))
+        << c.what << ": the touch after the drag did not reach the page";
+    EXPECT_EQ(*checked, "report field=&started=0") << c.what;
+    EXPECT_FALSE(SawReport("followed=link") || SawReport("followed=framelink")) << c.what;
+    x_.SendCloseRequest(x_.FindWindowByName(kCaption));
+    ASSERT_EQ(Kiosk().Wait(15000), std::optional<int>(0)) << c.what;
+  }
+}
+
 // The colour chooser and the print dialog would be windows of their own; the drop-down list of
 // a <select> is the page's own and keeps working.
 TEST_F(EscapeTest, TheColourChooserAndPrintingOpenNoWindowButTheDropDownListWorks) {

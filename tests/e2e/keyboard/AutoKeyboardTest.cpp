@@ -5,6 +5,8 @@
 
 #include <signal.h>
 
+#include <algorithm>
+
 namespace {
 
 // The fields page lies 10 pixels into the screen; its fields' centres on the screen.
@@ -54,7 +56,12 @@ protected:
   }
   // Whether the pages made exactly this report since the kiosk started, or do within the timeout.
   bool ReportedNow(const std::string& report, int timeoutMs = 10000) {
-    return WaitUntil([&] { return !LinesNow("report " + report).empty(); }, timeoutMs, 20);
+    return WaitUntil(
+        [&] {
+          const std::vector<std::string> lines = LinesNow("report " + report);
+          return std::find(lines.begin(), lines.end(), "report " + report) != lines.end();
+        },
+        timeoutMs, 20);
   }
   // The server's lines since the kiosk started that begin with this text.
   std::vector<std::string> LinesNow(const std::string& prefix) {

@@ -16,6 +16,7 @@
 #include "platform/backend/gtk/webkit/EngineMemory.h"
 #include "platform/backend/gtk/webkit/EngineSandbox.h"
 #include "platform/backend/gtk/webkit/PageMemoryGroup.h"
+#include "platform/backend/gtk/webkit/PaneDragGuard.h"
 #include "platform/backend/gtk/webkit/PaneMenuGuard.h"
 #include "platform/backend/gtk/webkit/PaneScript.h"
 #include "platform/backend/gtk/webkit/WebAddress.h"
@@ -247,6 +248,7 @@ TWebKitView::TWebKitView(TGtkBackend& backend, TWebBrowser& pane, TWebViewEvents
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
+  InstallPaneDragGuard(content);
   field_watch_ = std::make_unique<TFieldFocusWatch>(content, [this](TFieldFocus focus) {
     if (events_.FieldFocus) events_.FieldFocus(focus);
   });
