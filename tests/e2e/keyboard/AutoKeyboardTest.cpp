@@ -84,7 +84,12 @@ protected:
                                                                                                             : 0;
   }
   // Whether the page reported this value of a field ("a.hi").
-  bool Shows(const std::string& value) { return ReportedNow("value=" + value); }
+  ::testing::AssertionResult Shows(const std::string& value) {
+    if (ReportedNow("value=" + value)) return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure() << "the page reported";
+    for (const std::string& line : LinesNow("report ")) failure << " [" << line.substr(7) << "]";
+    return failure;
+  }
   // The keyboard the kiosk started that runs (a second start ends at once); 0 when none runs.
   pid_t RunningKeyboard() {
     for (const TKeyboardProcess& k : KeyboardsOfKiosk())
