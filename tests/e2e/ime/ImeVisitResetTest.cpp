@@ -13,6 +13,8 @@ namespace {
 constexpr const char* kFakeTimeLibraries[] = {"/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1",
                                               "/usr/lib/aarch64-linux-gnu/faketime/libfaketimeMT.so.1",
                                               "/usr/lib/faketime/libfaketimeMT.so.1"};
+// The page's top field, 40 pixels into the page and the page 10 pixels into the screen.
+constexpr TPoint kField{10 + 40 + 100, 10 + 40 + 24};
 
 } // namespace
 
@@ -69,9 +71,9 @@ TEST_P(ImeVisitResetTest, TheIdleReturnPutsTheInputMethodBackToEnglish) {
   ASSERT_NE(LeaveAHalfTypedComposition("IdleClearData=1"), 0u);
   EXPECT_TRUE(WaitUntil([&] { return InputMethodWindows().empty(); })) << "the composition is still shown";
 
-  // The next visitor touches the field and types on a physical keyboard: letters, nothing of the
-  // last visitor's syllable.
-  Touch({10 + 40 + 100, 10 + 40 + 24});
+  // The next visitor touches the field (a focus the page reports again: the earlier one is passed)
+  // and types on a physical keyboard: letters, nothing of the last visitor's syllable.
+  Touch(kField);
   ASSERT_TRUE(WaitForReport("focus=field")) << "the field did not get the focus";
   EXPECT_TRUE(WaitForPinyin(false)) << "the field is still in pinyin";
   x_.Type("abc");
@@ -81,7 +83,7 @@ TEST_P(ImeVisitResetTest, TheIdleReturnPutsTheInputMethodBackToEnglish) {
 
 TEST_P(ImeVisitResetTest, WithoutIdleClearDataTheFieldKeepsPinyin) {
   ASSERT_NE(LeaveAHalfTypedComposition("IdleClearData=0"), 0u);
-  Touch({10 + 40 + 100, 10 + 40 + 24});
+  Touch(kField);
   ASSERT_TRUE(WaitForReport("focus=field")) << "the field did not get the focus";
   EXPECT_TRUE(WaitForPinyin(true)) << "the field went back to English";
 }
