@@ -1,17 +1,13 @@
 // A new visitor every time: with IdleClearData on, the idle return leaves nothing of the visit
 // behind (the site's cookie, storage and database record, the history, an open dialog, the
 // keyboard, and no link shows as visited); with it off, all of it is still there, as it always was.
+#include "FakeTime.h"
 #include "KioskFixture.h"
 
 #include <signal.h>
 
 namespace {
 
-// The kiosk's clocks run ten times as fast under the time-faking library, so an idle minute is
-// six seconds.
-constexpr const char* kFakeTimeLibraries[] = {"/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1",
-                                              "/usr/lib/aarch64-linux-gnu/faketime/libfaketimeMT.so.1",
-                                              "/usr/lib/faketime/libfaketimeMT.so.1"};
 constexpr const char* kKeyboardCaption = "Quillo软键盘";
 // What the home page reports as it shows: nothing of a visit, and all of it.
 constexpr const char* kNothingLeft = "seen=visit&cookie=0&local=0&session=0&idb=0";
@@ -26,8 +22,7 @@ TPoint InPage(int x, int y) { return {10 + x, 10 + y}; }
 class VisitResetTest : public KioskTest {
 protected:
   void SetUp() override {
-    for (const char* path : kFakeTimeLibraries)
-      if (std::filesystem::exists(path)) fake_time_ = path;
+    fake_time_ = FakeTimeLibrary();
     if (fake_time_.empty()) GTEST_SKIP() << "the time-faking library is not installed";
     ASSERT_NO_FATAL_FAILURE(KioskTest::SetUp());
     std::string output;
@@ -93,6 +88,8 @@ protected:
   TPoint PromptField() const { return InPage((x_.Width() - 20) / 2, (x_.Height() - 10 - kBarHeight) / 2 + 25); }
 
 private:
+  // The kiosk's clocks run ten times as fast under the time-faking library, so an idle minute is
+  // six seconds.
   std::string fake_time_;
 };
 

@@ -1,6 +1,7 @@
 // A new visitor types in English: with IdleClearData on, the idle return ends the last visitor's
 // composition and puts the input method back to English; with it off, the page's field keeps the
 // input method it had, as it always did.
+#include "FakeTime.h"
 #include "ImeFixture.h"
 
 #include <filesystem>
@@ -8,11 +9,6 @@
 
 namespace {
 
-// The kiosk's clocks run ten times as fast under the time-faking library, so an idle minute is six
-// seconds. Only the kiosk's: the input method and the session keep real time.
-constexpr const char* kFakeTimeLibraries[] = {"/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1",
-                                              "/usr/lib/aarch64-linux-gnu/faketime/libfaketimeMT.so.1",
-                                              "/usr/lib/faketime/libfaketimeMT.so.1"};
 // The page's top field, 40 pixels into the page and the page 10 pixels into the screen.
 constexpr TPoint kField{10 + 40 + 100, 10 + 40 + 24};
 
@@ -21,8 +17,7 @@ constexpr TPoint kField{10 + 40 + 100, 10 + 40 + 24};
 class ImeVisitResetTest : public ImeTest {
 protected:
   void SetUp() override {
-    for (const char* path : kFakeTimeLibraries)
-      if (std::filesystem::exists(path)) fake_time_ = path;
+    fake_time_ = FakeTimeLibrary();
     if (fake_time_.empty()) GTEST_SKIP() << "the time-faking library is not installed";
     ASSERT_NO_FATAL_FAILURE(ImeTest::SetUp());
   }
@@ -64,6 +59,8 @@ private:
     std::filesystem::permissions(kiosk, std::filesystem::perms::owner_all);
   }
 
+  // The kiosk's clocks run ten times as fast under the time-faking library, so an idle minute is
+  // six seconds. Only the kiosk's: the input method and the session keep real time.
   std::string fake_time_;
 };
 
