@@ -33,8 +33,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from start_bench import (REPO, PageServer, Surf, Tovira, ensure_packages, private_env, process_tree, pss_kib,  # noqa: E402
-                         start_xvfb, stop_tree)
+from start_bench import (REPO, PageServer, Surf, Tovira, ensure_packages, private_env, process_tree,  # noqa: E402
+                         proc_kib, pss_kib, start_xvfb, stop_tree)
 
 SAMPLE_EVERY = 100
 SETTLE_SECONDS = 5.0
@@ -178,16 +178,7 @@ def page_limit_bytes():
 
 
 def resident_bytes(pids):
-    total = 0
-    for p in pids:
-        try:
-            with open("/proc/%d/status" % p) as f:
-                for line in f:
-                    if line.startswith("VmRSS:"):
-                        total += int(line.split()[1]) * 1024
-        except (OSError, ValueError):
-            pass
-    return total
+    return proc_kib(pids, "status", "VmRSS") * 1024
 
 
 def runaway(browser, server, display):

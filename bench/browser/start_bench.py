@@ -156,18 +156,23 @@ def process_tree(pid):
     return tree
 
 
-def pss_kib(pids):
+def proc_kib(pids, name, field):
+    """One field of /proc/PID/<name>, in KiB, summed over the processes; one that has gone counts 0."""
     total = 0
     for p in pids:
         try:
-            with open("/proc/%d/smaps_rollup" % p) as f:
+            with open("/proc/%d/%s" % (p, name)) as f:
                 for line in f:
-                    if line.startswith("Pss:"):
+                    if line.startswith(field + ":"):
                         total += int(line.split()[1])
                         break
-        except OSError:
+        except (OSError, ValueError):
             pass
     return total
+
+
+def pss_kib(pids):
+    return proc_kib(pids, "smaps_rollup", "Pss")
 
 
 def stop_tree(proc):
