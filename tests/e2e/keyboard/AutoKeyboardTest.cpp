@@ -83,6 +83,16 @@ protected:
     return WaitUntil([&] { return x_.WindowViewable(keyboard) && ShowsKey(keyboard, kWitnessKey); }, 10000) ? keyboard
                                                                                                             : 0;
   }
+  // The kiosk on the fields page, and the keyboard that a touch on this field brought; 0 when a
+  // step failed.
+  XWindow KeyboardForField(TPoint at, const std::string& id) {
+    if (!StartKioskOn("fields.html")) return 0;
+    TouchField(at, id);
+    if (HasFatalFailure()) return 0;
+    const XWindow keyboard = KeyboardShown();
+    if (!keyboard) ADD_FAILURE() << "no keyboard came for " << id;
+    return keyboard;
+  }
   // Whether the page reported this value of a field ("a.hi").
   ::testing::AssertionResult Shows(const std::string& value) {
     if (ReportedNow("value=" + value)) return ::testing::AssertionSuccess();
@@ -158,9 +168,7 @@ TEST_P(AutoKeyboardTest, APageChangeClosesIt) {
     bool onBar;
   } cases[] = {{"首页", kHomeButton, true}, {"a link", kLink, false}};
   for (const auto& c : cases) {
-    ASSERT_NE(StartKioskOn("fields.html"), 0u) << c.what;
-    ASSERT_NO_FATAL_FAILURE(TouchField(kFieldA, "a"));
-    ASSERT_NE(KeyboardShown(), 0u) << c.what;
+    ASSERT_NE(KeyboardForField(kFieldA, "a"), 0u) << c.what;
     const pid_t keyboard = RunningKeyboard();
     Touch(c.onBar ? BarPoint(c.at.X, c.at.Y) : c.at);
     EXPECT_TRUE(KeyboardEnded(keyboard, 5000)) << c.what;
@@ -174,9 +182,7 @@ TEST_P(AutoKeyboardTest, APageChangeClosesIt) {
 // A field low on the page, under the keyboard's place, is scrolled above the keyboard, and typing
 // reaches it there.
 TEST_P(AutoKeyboardTest, AFieldUnderTheKeyboardIsScrolledAboveIt) {
-  ASSERT_NE(StartKioskOn("fields.html"), 0u);
-  ASSERT_NO_FATAL_FAILURE(TouchField(kLowField, "low"));
-  const XWindow keyboard = KeyboardShown();
+  const XWindow keyboard = KeyboardForField(kLowField, "low");
   ASSERT_NE(keyboard, 0u);
   const int keyboardTop = x_.WindowGeometry(keyboard).Top;
   // The field's bottom in the page's view, which lies 10 pixels below the screen's top.
@@ -198,9 +204,7 @@ TEST_P(AutoKeyboardTest, AFieldUnderTheKeyboardIsScrolledAboveIt) {
 // A text area that grows as the visitor types keeps its last line, where the typing goes, above
 // the keyboard.
 TEST_P(AutoKeyboardTest, AGrowingTextAreaStaysAboveTheKeyboard) {
-  ASSERT_NE(StartKioskOn("fields.html"), 0u);
-  ASSERT_NO_FATAL_FAILURE(TouchField(kTextArea, "ta"));
-  const XWindow keyboard = KeyboardShown();
+  const XWindow keyboard = KeyboardForField(kTextArea, "ta");
   ASSERT_NE(keyboard, 0u);
   const int keyboardTop = x_.WindowGeometry(keyboard).Top;
   TouchKeys(keyboard, {"a", "Enter", "b", "Enter", "c", "Enter", "d", "Enter", "e"});
